@@ -1,0 +1,150 @@
+// Il dialogo in console degli esercizi sui cicli.
+//
+// Ogni esercizio usa solo queste poche funzioni, una per tipo di operazione,
+// cosi' il suo main.cpp mostra soltanto i messaggi, le risposte e il ciclo:
+//
+//     scrivi("\nMedia: %.2f", media);          // un messaggio, come printf
+//     scrivi_carattere('*');                  // un carattere
+//     n = chiedi_intero("\nQuanti numeri? "); // domanda e risposta intera
+//     voto = chiedi_decimale("\nVoto --> ");  // domanda e risposta decimale
+//     nome = chiedi_parola("\nNome? ");       // domanda e risposta di una parola
+//
+// Le parti difficili stanno qui dentro:
+// - L'uscita passa da un buffer e viene svuotata prima di ogni attesa di
+//   input e alla fine del programma: la domanda si vede sempre prima che il
+//   programma si fermi ad aspettare, anche attraverso una pipe, e i risultati
+//   lunghi escono con poche chiamate al sistema.
+// - Una risposta che non e' un numero del tipo chiesto, o un numero fuori
+//   intervallo, non viene usata: il resto della riga si scarta, compare
+//   "Risposta non valida, riprova" (o "Numero fuori intervallo, riprova") e la
+//   stessa domanda viene riproposta.
+// - Se l'input finisce prima di una risposta compare "Input terminato" e il
+//   programma termina normalmente (stato 0).
+// - I conti interi che uscirebbero dai 32 bit non danno mai valori sbagliati:
+//   somma_intera e prodotto_intero avvisano e terminano il programma.
+#pragma once
+
+#include <cstddef>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <type_traits>
+
+#include "formato.h"
+#include "grammatica.h"
+
+// Scrive un messaggio: il formato e' quello di printf (%i, %f, %.2f, %.1f, %s)
+// ed e' controllato contro i valori durante la compilazione.
+template <class... A>
+void scrivi(console::dettaglio::Formato<std::type_identity_t<A>...> formato, const A&... valori);
+
+// Scrive un solo carattere ('*', '\n').
+void scrivi_carattere(char c);
+
+// Scrive la domanda e legge un intero a 32 bit ("010" vale 8, "0x1F" vale 31).
+template <class... A>
+int chiedi_intero(console::dettaglio::Formato<std::type_identity_t<A>...> domanda, const A&... valori);
+
+// Scrive la domanda e legge un decimale in singola precisione ("6,5" legge 6:
+// la virgola non e' un separatore decimale).
+template <class... A>
+float chiedi_decimale(console::dettaglio::Formato<std::type_identity_t<A>...> domanda,
+                      const A&... valori);
+
+// Scrive la domanda e legge una parola: tutto fino al prossimo spazio o a capo,
+// intera per quanto lunga sia.
+template <class... A>
+std::string chiedi_parola(console::dettaglio::Formato<std::type_identity_t<A>...> domanda,
+                          const A&... valori);
+
+// a + b e a * b fra interi a 32 bit. Se il risultato non ci sta, il programma
+// scrive "Risultato troppo grande per un numero intero" e termina (stato 0).
+int somma_intera(int a, int b);
+int prodotto_intero(int a, int b);
+
+// a + b in singola precisione. Se il risultato non e' piu' un numero finito, il
+// programma scrive "Risultato troppo grande per un numero decimale" e termina.
+float somma_decimale(float a, float b);
+
+// Pulisce lo schermo del terminale, compresa la parte gia' scorsa in su, cosi'
+// che quanto scritto prima non si possa piu' rileggere. Se l'uscita non va a un
+// terminale (una pipe, un file) non scrive nulla.
+void pulisci_schermo();
+
+// Un file di dati da leggere, aperto per nome nella cartella di lavoro. Legge
+// numeri con la stessa grammatica delle risposte da tastiera, a blocchi e con
+// memoria costante, come fscanf con "%i" e "%f":
+//
+//     FileDati file1("dati.dat");
+//     if (!file1.aperto()) ...
+//     while (file1.leggi(num)) ...
+//     if (file1.fine()) ...      // letto tutto, oppure fermo su un dato non numerico
+class FileDati {
+public:
+    explicit FileDati(const char* nome);
+    ~FileDati();
+    FileDati(const FileDati&) = delete;
+    FileDati& operator=(const FileDati&) = delete;
+
+    // Vero se il file esiste e si puo' leggere (una cartella non si puo' leggere).
+    bool aperto() const;
+
+    // Legge il prossimo numero: vero se c'era. Un dato che non e' un numero, o
+    // un numero troppo grande, non e' un valore: la lettura non da' nulla e
+    // neppure tutte quelle dopo, come quando fscanf si ferma su una parola.
+    bool leggi(int& valore);
+    bool leggi(float& valore);
+
+    // L'indicatore di fine file: acceso dalla lettura che ha incontrato la fine
+    // dei dati, anche quella che ha letto un numero scritto proprio in fondo.
+    bool fine() const;
+
+    void chiudi();
+
+private:
+    template <class T>
+    bool leggi_numero(T& valore);
+
+    std::FILE* file_ = nullptr;
+    std::unique_ptr<console::dettaglio::Sorgente> sorgente_;
+    bool fermo_ = false;
+};
+
+// ---------------------------------------------------------------------------
+// Da qui in giu' solo dettagli.
+
+namespace console::dettaglio {
+
+void scrivi_testo(std::string_view testo);
+void scrivi_formato(std::string_view formato, Valori valori);
+int chiedi_intero(const std::string& domanda);
+float chiedi_decimale(const std::string& domanda);
+std::string chiedi_parola(const std::string& domanda);
+
+}  // namespace console::dettaglio
+
+template <class... A>
+void scrivi(console::dettaglio::Formato<std::type_identity_t<A>...> formato, const A&... valori)
+{
+    console::dettaglio::scrivi_formato(formato.testo, {valori...});
+}
+
+template <class... A>
+int chiedi_intero(console::dettaglio::Formato<std::type_identity_t<A>...> domanda, const A&... valori)
+{
+    return console::dettaglio::chiedi_intero(console::dettaglio::componi(domanda.testo, {valori...}));
+}
+
+template <class... A>
+float chiedi_decimale(console::dettaglio::Formato<std::type_identity_t<A>...> domanda,
+                      const A&... valori)
+{
+    return console::dettaglio::chiedi_decimale(console::dettaglio::componi(domanda.testo, {valori...}));
+}
+
+template <class... A>
+std::string chiedi_parola(console::dettaglio::Formato<std::type_identity_t<A>...> domanda,
+                          const A&... valori)
+{
+    return console::dettaglio::chiedi_parola(console::dettaglio::componi(domanda.testo, {valori...}));
+}

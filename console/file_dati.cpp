@@ -1,0 +1,77 @@
+// La lettura dei file di dati.
+#include "console.h"
+
+namespace console::dettaglio {
+namespace {
+
+// Un blocco grande rende la lettura di un file enorme veloce quanto la cache
+// del disco; la memoria resta quella del blocco.
+constexpr std::size_t blocco = 1 << 16;
+
+}  // namespace
+}  // namespace console::dettaglio
+
+FileDati::FileDati(const char* nome) : file_(std::fopen(nome, "r"))
+{
+    if (file_ == nullptr)
+        return;
+    std::FILE* f = file_;
+    sorgente_ = std::make_unique<console::dettaglio::Sorgente>(
+        [f](char* dove, std::size_t quanti) { return std::fread(dove, 1, quanti, f); },
+        console::dettaglio::blocco);
+    // Su alcuni sistemi anche una cartella si apre: ci si accorge che non e' un
+    // file solo leggendola. Meglio dirlo subito che scambiarla per un file vuoto.
+    sorgente_->guarda();
+    if (std::ferror(file_)) {
+        chiudi();
+        sorgente_.reset();
+    }
+}
+
+FileDati::~FileDati()
+{
+    chiudi();
+}
+
+bool FileDati::aperto() const
+{
+    return file_ != nullptr;
+}
+
+template <class T>
+bool FileDati::leggi_numero(T& valore)
+{
+    using namespace console::dettaglio;
+    if (!aperto() || fermo_)
+        return false;
+    Esito e;
+    if constexpr (std::is_same_v<T, int>)
+        e = leggi_intero(*sorgente_, valore);
+    else
+        e = leggi_decimale(*sorgente_, valore);
+    if (e == Esito::non_numero || e == Esito::fuori_intervallo)
+        fermo_ = true;
+    return e == Esito::valore;
+}
+
+bool FileDati::leggi(int& valore)
+{
+    return leggi_numero(valore);
+}
+
+bool FileDati::leggi(float& valore)
+{
+    return leggi_numero(valore);
+}
+
+bool FileDati::fine() const
+{
+    return sorgente_ != nullptr && sorgente_->fine_incontrata();
+}
+
+void FileDati::chiudi()
+{
+    if (file_ != nullptr)
+        std::fclose(file_);
+    file_ = nullptr;
+}

@@ -1,0 +1,161 @@
+// Le risposte da tastiera, i conti controllati e la pulizia dello schermo.
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <limits>
+
+#include "console.h"
+#include "uscita.h"
+
+#if defined(_WIN32)
+#include <io.h>
+#define CONSOLE_POSIX 0
+#else
+#include <unistd.h>
+#define CONSOLE_POSIX 1
+#endif
+
+namespace console::dettaglio {
+
+namespace {
+
+// Prende dallo standard input quello che c'e' gia' (al terminale: la riga
+// appena battuta) senza aspettare che il blocco sia pieno. Prima di mettersi in
+// attesa svuota l'uscita, cosi' la domanda e' sullo schermo.
+std::size_t leggi_tastiera(char* dove, std::size_t quanti)
+{
+    svuota_uscita();
+#if CONSOLE_POSIX
+    for (;;) {
+        ssize_t letti = ::read(0, dove, quanti);
+        if (letti >= 0)
+            return static_cast<std::size_t>(letti);
+        if (errno != EINTR)
+            return 0;  // un errore di lettura vale come fine dell'input
+    }
+#else
+    // Senza read(): un carattere alla volta fino all'a capo.
+    std::size_t n = 0;
+    for (int c; n < quanti && (c = std::getchar()) != EOF;) {
+        dove[n++] = static_cast<char>(c);
+        if (c == '\n')
+            break;
+    }
+    return n;
+#endif
+}
+
+Sorgente& tastiera()
+{
+    static Sorgente s(leggi_tastiera);
+    return s;
+}
+
+[[noreturn]] void termina(std::string_view avviso)
+{
+    scrivi_testo(avviso);
+    svuota_uscita();
+    std::exit(0);
+}
+
+// Dopo una risposta non valida: via il resto della riga, un avviso, e di nuovo
+// la domanda, su una riga sua.
+void riproponi(std::string_view avviso, const std::string& domanda)
+{
+    Sorgente& s = tastiera();
+    for (int c; (c = s.guarda()) != -1;) {
+        s.avanza();
+        if (c == '\n')
+            break;
+    }
+    scrivi_testo(avviso);
+    if (domanda.empty() || domanda.front() != '\n')
+        scrivi_testo("\n");
+    scrivi_testo(domanda);
+}
+
+template <class T, class Leggi>
+T chiedi(const std::string& domanda, Leggi leggi)
+{
+    scrivi_testo(domanda);
+    for (;;) {
+        T valore{};
+        switch (leggi(tastiera(), valore)) {
+        case Esito::valore:
+            return valore;
+        case Esito::fine_input:
+            termina("\nInput terminato");
+        case Esito::non_numero:
+            riproponi("\nRisposta non valida, riprova", domanda);
+            break;
+        case Esito::fuori_intervallo:
+            riproponi("\nNumero fuori intervallo, riprova", domanda);
+            break;
+        }
+    }
+}
+
+}  // namespace
+
+int chiedi_intero(const std::string& domanda)
+{
+    return chiedi<int>(domanda, [](Sorgente& s, int& v) { return leggi_intero(s, v); });
+}
+
+float chiedi_decimale(const std::string& domanda)
+{
+    return chiedi<float>(domanda, [](Sorgente& s, float& v) { return leggi_decimale(s, v); });
+}
+
+std::string chiedi_parola(const std::string& domanda)
+{
+    scrivi_testo(domanda);
+    Sorgente& s = tastiera();
+    if (!salta_spazi(s))
+        termina("\nInput terminato");
+    std::string parola;
+    for (int c; (c = s.guarda()) != -1 && !spazio(c); s.avanza())
+        parola += static_cast<char>(c);
+    return parola;
+}
+
+}  // namespace console::dettaglio
+
+int somma_intera(int a, int b)
+{
+    long long r = static_cast<long long>(a) + b;
+    if (r < std::numeric_limits<int>::min() || r > std::numeric_limits<int>::max())
+        console::dettaglio::termina("\nRisultato troppo grande per un numero intero");
+    return static_cast<int>(r);
+}
+
+int prodotto_intero(int a, int b)
+{
+    long long r = static_cast<long long>(a) * b;
+    if (r < std::numeric_limits<int>::min() || r > std::numeric_limits<int>::max())
+        console::dettaglio::termina("\nRisultato troppo grande per un numero intero");
+    return static_cast<int>(r);
+}
+
+float somma_decimale(float a, float b)
+{
+    float r = a + b;
+    if (!std::isfinite(r))
+        console::dettaglio::termina("\nRisultato troppo grande per un numero decimale");
+    return r;
+}
+
+void pulisci_schermo()
+{
+#if CONSOLE_POSIX
+    bool terminale = ::isatty(1) != 0;
+#else
+    bool terminale = ::_isatty(1) != 0;
+#endif
+    if (!terminale)
+        return;
+    // Cursore in alto a sinistra, schermo pulito, righe scorse cancellate.
+    console::dettaglio::scrivi_testo("\x1b[H\x1b[2J\x1b[3J");
+    console::dettaglio::svuota_uscita();
+}

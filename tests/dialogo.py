@@ -1,0 +1,236 @@
+#!/usr/bin/env python3
+"""Prove dall'esterno degli esercizi: si avvia il programma compilato, gli si
+danno le risposte come farebbe uno studente e si confronta byte per byte quello
+che scrive.
+
+Uso: dialogo.py CARTELLA_ESEGUIBILI FILE_DEI_CASI
+
+Il file dei casi si chiama come il programma (casi/jury_scores.py prova
+bin/jury_scores) e definisce CASI, una lista di casi. Un caso e' di solito una
+trascrizione della sessione al terminale, con le risposte fra graffe:
+
+    caso("un candidato",
+         "\\nInserisci il numero dei candidati {1}"
+         "\\nInserisci nome del candidato {Anna}...")
+
+Il testo fuori dalle graffe e' quanto il programma deve scrivere; ogni {risposta}
+viene mandata, seguita da un a capo, solo dopo che tutto il testo che la precede
+e' arrivato attraverso la pipe. Se non arriva entro ATTESA secondi (per esempio
+perche' il programma non ha svuotato l'uscita prima di aspettare la risposta) il
+caso fallisce invece di restare appeso. Alla fine lo standard input si chiude e
+si controllano l'uscita completa, lo stato 0 e lo standard error vuoto.
+
+Ogni caso gira in una cartella temporanea nuova, dove si possono mettere i file
+di dati. Un caso puo' anche essere una funzione prova(eseguibile) che solleva
+AssertionError se qualcosa non va, per le proprieta' che una trascrizione non
+esprime (i numeri casuali).
+"""
+
+import importlib.util
+import os
+import re
+import select
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+from dataclasses import dataclass, field
+from typing import Callable, Optional
+
+ATTESA = float(os.environ.get("ATTESA", "5"))  # secondi per ogni scambio
+DURATA_MASSIMA = float(os.environ.get("DURATA_MASSIMA", "60"))  # secondi per caso
+
+# I testi dei programmi sono a un byte per carattere: "\xe8" e' il byte 0xE8.
+CODIFICA = "latin-1"
+
+
+@dataclass
+class Caso:
+    nome: str
+    passi: list  # coppie (uscita attesa, risposta da mandare o None)
+    file: dict = field(default_factory=dict)  # nome -> contenuto, nella cartella di lavoro
+    prepara: Optional[Callable] = None  # prepara(cartella), prima dell'avvio
+    dopo: Optional[Callable] = None  # dopo(cartella), controlli sui file scritti
+    ingresso_finale: bytes = b""  # mandato dopo l'ultima risposta, senza a capo
+
+
+def caso(nome, trascrizione, file=None, prepara=None, dopo=None, ingresso_finale=b""):
+    """Un caso descritto dalla trascrizione della sessione, risposte fra graffe."""
+    pezzi = re.split(r"\{([^}]*)\}", trascrizione)
+    passi = []
+    for i in range(0, len(pezzi), 2):
+        risposta = pezzi[i + 1] if i + 1 < len(pezzi) else None
+        passi.append((pezzi[i].encode(CODIFICA),
+                      None if risposta is None else (risposta + "\n").encode(CODIFICA)))
+    if isinstance(ingresso_finale, str):
+        ingresso_finale = ingresso_finale.encode(CODIFICA)
+    return Caso(nome, passi, dict(file or {}), prepara, dopo, ingresso_finale)
+
+
+class Fallito(AssertionError):
+    pass
+
+
+def mostra(b, da, quanti=60):
+    return repr(b[max(0, da - quanti):da + quanti])
+
+
+def confronta(ottenuto, atteso, dove):
+    if ottenuto == atteso:
+        return
+    i = next((k for k in range(min(len(ottenuto), len(atteso))) if ottenuto[k] != atteso[k]),
+             min(len(ottenuto), len(atteso)))
+    raise Fallito(f"{dove}: l'uscita differisce al byte {i}\n"
+                  f"  attesa:  {mostra(atteso, i)}\n  ottenuta: {mostra(ottenuto, i)}")
+
+
+class Processo:
+    """Un programma avviato con le tre pipe, letto senza mai bloccarsi."""
+
+    def __init__(self, comando, cartella, env=None):
+        self.p = subprocess.Popen(comando, cwd=cartella, env=env, stdin=subprocess.PIPE,
+                                  stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+        self.uscita = bytearray()
+        self.errore = bytearray()
+        self.aperti = {self.p.stdout.fileno(): self.uscita, self.p.stderr.fileno(): self.errore}
+
+    def pompa(self, secondi):
+        """Raccoglie quanto arriva per al piu' `secondi`; falso se non arriva piu' nulla."""
+        if not self.aperti:
+            return False
+        pronti, _, _ = select.select(list(self.aperti), [], [], max(0.0, secondi))
+        for fd in pronti:
+            dati = os.read(fd, 1 << 16)
+            if dati:
+                self.aperti[fd] += dati
+            else:
+                del self.aperti[fd]
+        return True
+
+    def attendi_uscita(self, atteso, scadenza):
+        """Aspetta che l'uscita sia lunga almeno quanto `atteso`, poi la confronta."""
+        while len(self.uscita) < len(atteso):
+            if time.monotonic() > scadenza or not self.pompa(scadenza - time.monotonic()):
+                break
+        arrivato = bytes(self.uscita[:len(atteso)])
+        if len(arrivato) < len(atteso) and atteso.startswith(arrivato):
+            return False  # fin qui giusto, ma il resto non e' arrivato
+        confronta(arrivato, atteso, "prima della risposta")
+        return True
+
+    def manda(self, dati):
+        try:
+            self.p.stdin.write(dati)
+            self.p.stdin.flush()
+        except BrokenPipeError:
+            pass
+
+    def chiudi_ingresso(self):
+        try:
+            self.p.stdin.close()
+        except BrokenPipeError:
+            pass
+
+    def fino_alla_fine(self, scadenza):
+        while self.aperti and time.monotonic() < scadenza:
+            self.pompa(scadenza - time.monotonic())
+        try:
+            return self.p.wait(max(0.0, scadenza - time.monotonic()))
+        except subprocess.TimeoutExpired:
+            self.p.kill()
+            self.p.wait()
+            raise Fallito("il programma non e' terminato in tempo")
+
+    def uccidi(self):
+        if self.p.poll() is None:
+            self.p.kill()
+        self.p.wait()
+
+
+def scrivi_file(cartella, file):
+    for nome, contenuto in file.items():
+        if isinstance(contenuto, str):
+            contenuto = contenuto.encode(CODIFICA)
+        with open(os.path.join(cartella, nome), "wb") as f:
+            f.write(contenuto)
+
+
+def esegui_caso(eseguibile, c):
+    with tempfile.TemporaryDirectory() as cartella:
+        scrivi_file(cartella, c.file)
+        if c.prepara:
+            c.prepara(cartella)
+        pr = Processo([eseguibile], cartella)
+        try:
+            fine = time.monotonic() + DURATA_MASSIMA
+            atteso = b""
+            for testo, risposta in c.passi:
+                atteso += testo
+                if risposta is None:
+                    continue
+                if not pr.attendi_uscita(atteso, min(fine, time.monotonic() + ATTESA)):
+                    raise Fallito(f"dopo {ATTESA} s non e' ancora arrivato {mostra(atteso, len(atteso))}"
+                                  f" (la domanda non e' stata mandata prima di aspettare la risposta?)")
+                pr.manda(risposta)
+            pr.manda(c.ingresso_finale)
+            pr.chiudi_ingresso()
+            stato = pr.fino_alla_fine(fine)
+        finally:
+            pr.uccidi()
+        confronta(bytes(pr.uscita), atteso, "uscita completa")
+        if pr.errore:
+            raise Fallito(f"standard error non vuoto: {bytes(pr.errore[:200])!r}")
+        if stato != 0:
+            raise Fallito(f"stato di uscita {stato}, atteso 0")
+        if c.dopo:
+            c.dopo(cartella)
+
+
+def esegui(eseguibile, ingresso=b"", cartella=None, prima=(), env=None, durata=DURATA_MASSIMA):
+    """Avvia il programma con tutto l'ingresso in una volta; rende (uscita, errore, stato).
+
+    `prima` si mette davanti al comando (per esempio faketime con la sua data)."""
+    propria = cartella is None
+    if propria:
+        cartella = tempfile.mkdtemp()
+    try:
+        r = subprocess.run([*prima, eseguibile], input=ingresso, capture_output=True,
+                           cwd=cartella, env=env, timeout=durata)
+        return r.stdout, r.stderr, r.returncode
+    finally:
+        if propria:
+            shutil.rmtree(cartella, ignore_errors=True)
+
+
+def main():
+    if len(sys.argv) != 3:
+        print(__doc__)
+        return 2
+    cartella_bin, file_casi = sys.argv[1], sys.argv[2]
+    programma = os.path.splitext(os.path.basename(file_casi))[0]
+    eseguibile = os.path.abspath(os.path.join(cartella_bin, programma))
+    sys.modules.setdefault("dialogo", sys.modules[__name__])  # i casi importano da qui
+    spec = importlib.util.spec_from_file_location("casi_" + programma, file_casi)
+    modulo = importlib.util.module_from_spec(spec)
+    spec.loader.exec_module(modulo)
+
+    passati = falliti = 0
+    for c in modulo.CASI:
+        nome = c.nome if isinstance(c, Caso) else c.__name__
+        try:
+            if isinstance(c, Caso):
+                esegui_caso(eseguibile, c)
+            else:
+                c(eseguibile)
+            passati += 1
+            print(f"ok      {programma}: {nome}")
+        except Exception as e:  # un caso che si rompe e' un caso fallito, gli altri vanno avanti
+            falliti += 1
+            print(f"FALLITO {programma}: {nome}\n  {e}")
+    print(f"{passati} passed, {falliti} failed")
+    return 1 if falliti else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,289 @@
+// La grammatica dei numeri: i casi limite, la lettura a blocchi e il confronto
+// con la libreria C sui numeri ben scritti.
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <random>
+#include <string>
+
+#include "grammatica.h"
+
+using namespace console::dettaglio;
+
+namespace {
+
+// Una sorgente su una stringa, data a pezzi di `pezzo` byte per volta, cosi'
+// che i numeri cadano anche a cavallo fra due riempimenti.
+struct SuStringa {
+    std::string testo;
+    std::size_t pos = 0;
+    Sorgente s;
+
+    explicit SuStringa(std::string t, std::size_t pezzo = 1 << 16, std::size_t capacita = 1 << 16)
+        : testo(std::move(t)),
+          s([this, pezzo](char* dove, std::size_t quanti) {
+              std::size_t n = std::min({quanti, pezzo, testo.size() - pos});
+              std::memcpy(dove, testo.data() + pos, n);
+              pos += n;
+              return n;
+          },
+            capacita)
+    {
+    }
+
+    // Quello che resta da leggere.
+    std::string resto()
+    {
+        std::string r;
+        for (int c; (c = s.guarda()) != -1; s.avanza())
+            r += static_cast<char>(c);
+        return r;
+    }
+};
+
+struct CasoIntero {
+    const char* ingresso;
+    Esito esito;
+    int valore;
+    const char* resto;
+};
+
+class Interi : public ::testing::TestWithParam<CasoIntero> {};
+
+TEST_P(Interi, ValoreERestoDellIngresso)
+{
+    const CasoIntero& c = GetParam();
+    for (std::size_t pezzo : {std::size_t{1}, std::size_t{3}, std::size_t{1} << 16}) {
+        SuStringa in(c.ingresso, pezzo, 8);
+        int v = -777;
+        EXPECT_EQ(leggi_intero(in.s, v), c.esito) << c.ingresso << " pezzi da " << pezzo;
+        if (c.esito == Esito::valore) {
+            EXPECT_EQ(v, c.valore) << c.ingresso;
+        }
+        EXPECT_EQ(in.resto(), c.resto) << c.ingresso << " pezzi da " << pezzo;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CasiLimite, Interi,
+    ::testing::Values(CasoIntero{"42\n", Esito::valore, 42, "\n"},
+                      CasoIntero{" \n\t 7 8", Esito::valore, 7, " 8"},
+                      CasoIntero{"010", Esito::valore, 8, ""},
+                      CasoIntero{"0x1F", Esito::valore, 31, ""},
+                      CasoIntero{"0X1f", Esito::valore, 31, ""},
+                      CasoIntero{"-0x10", Esito::valore, -16, ""},
+                      CasoIntero{"+5", Esito::valore, 5, ""},
+                      CasoIntero{"08", Esito::valore, 0, "8"},
+                      CasoIntero{"0789", Esito::valore, 7, "89"},
+                      CasoIntero{"0xg", Esito::valore, 0, "xg"},
+                      CasoIntero{"0x", Esito::valore, 0, "x"},
+                      CasoIntero{"0", Esito::valore, 0, ""},
+                      CasoIntero{"-0", Esito::valore, 0, ""},
+                      CasoIntero{"12abc", Esito::valore, 12, "abc"},
+                      CasoIntero{"6,5", Esito::valore, 6, ",5"},
+                      CasoIntero{"1.5", Esito::valore, 1, ".5"},
+                      CasoIntero{"2147483647", Esito::valore, 2147483647, ""},
+                      CasoIntero{"-2147483648", Esito::valore, -2147483647 - 1, ""},
+                      CasoIntero{"0x7fffffff", Esito::valore, 2147483647, ""},
+                      CasoIntero{"-0x80000000", Esito::valore, -2147483647 - 1, ""},
+                      CasoIntero{"017777777777", Esito::valore, 2147483647, ""},
+                      CasoIntero{"00000000000000000000000000009", Esito::valore, 0, "9"},
+                      CasoIntero{"0000000000000000000000000000123", Esito::valore, 83, ""},
+                      CasoIntero{"2147483648", Esito::fuori_intervallo, 0, ""},
+                      CasoIntero{"-2147483649 1", Esito::fuori_intervallo, 0, " 1"},
+                      CasoIntero{"0x80000000", Esito::fuori_intervallo, 0, ""},
+                      CasoIntero{"99999999999999999999999999", Esito::fuori_intervallo, 0, ""},
+                      CasoIntero{"abc", Esito::non_numero, 0, "abc"},
+                      CasoIntero{"-x", Esito::non_numero, 0, "-x"},
+                      CasoIntero{"+", Esito::non_numero, 0, "+"},
+                      CasoIntero{"- 5", Esito::non_numero, 0, "- 5"},
+                      CasoIntero{".5", Esito::non_numero, 0, ".5"},
+                      CasoIntero{"", Esito::fine_input, 0, ""},
+                      CasoIntero{" \r\n\t\v\f", Esito::fine_input, 0, ""}));
+
+struct CasoDecimale {
+    const char* ingresso;
+    Esito esito;
+    float valore;
+    const char* resto;
+};
+
+class Decimali : public ::testing::TestWithParam<CasoDecimale> {};
+
+TEST_P(Decimali, ValoreERestoDellIngresso)
+{
+    const CasoDecimale& c = GetParam();
+    for (std::size_t pezzo : {std::size_t{1}, std::size_t{2}, std::size_t{1} << 16}) {
+        SuStringa in(c.ingresso, pezzo, 8);
+        float v = -777;
+        EXPECT_EQ(leggi_decimale(in.s, v), c.esito) << c.ingresso;
+        if (c.esito == Esito::valore) {
+            EXPECT_EQ(v, c.valore) << c.ingresso;
+            EXPECT_EQ(std::signbit(v), std::signbit(c.valore)) << c.ingresso;
+        }
+        EXPECT_EQ(in.resto(), c.resto) << c.ingresso << " pezzi da " << pezzo;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CasiLimite, Decimali,
+    ::testing::Values(CasoDecimale{"6.5\n", Esito::valore, 6.5f, "\n"},
+                      CasoDecimale{"6,5", Esito::valore, 6.0f, ",5"},
+                      CasoDecimale{"  7", Esito::valore, 7.0f, ""},
+                      CasoDecimale{".5", Esito::valore, 0.5f, ""},
+                      CasoDecimale{"5.", Esito::valore, 5.0f, ""},
+                      CasoDecimale{"-0", Esito::valore, -0.0f, ""},
+                      CasoDecimale{"0.0", Esito::valore, 0.0f, ""},
+                      CasoDecimale{"+2.25", Esito::valore, 2.25f, ""},
+                      CasoDecimale{"1e3", Esito::valore, 1000.0f, ""},
+                      CasoDecimale{"1E+2x", Esito::valore, 100.0f, "x"},
+                      CasoDecimale{"2.5e-1", Esito::valore, 0.25f, ""},
+                      CasoDecimale{"1e", Esito::valore, 1.0f, "e"},
+                      CasoDecimale{"1e+", Esito::valore, 1.0f, "e+"},
+                      CasoDecimale{"1e-x", Esito::valore, 1.0f, "e-x"},
+                      CasoDecimale{"5.95", Esito::valore, 5.95f, ""},
+                      CasoDecimale{"10.025", Esito::valore, 10.025f, ""},
+                      CasoDecimale{"0x10", Esito::valore, 0.0f, "x10"},
+                      CasoDecimale{"3.4028234e38", Esito::valore, 3.4028234e38f, ""},
+                      CasoDecimale{"1e-50", Esito::valore, 0.0f, ""},
+                      CasoDecimale{"-1e-50", Esito::valore, -0.0f, ""},
+                      CasoDecimale{"1e-45", Esito::valore, 1e-45f, ""},
+                      CasoDecimale{"0.00000000000000000000000000000000000000000000001", Esito::valore,
+                                   0.0f, ""},
+                      CasoDecimale{"1e39", Esito::fuori_intervallo, 0, ""},
+                      CasoDecimale{"3.5e38 2", Esito::fuori_intervallo, 0, " 2"},
+                      CasoDecimale{"1e999999999999999999999", Esito::fuori_intervallo, 0, ""},
+                      CasoDecimale{"inf", Esito::non_numero, 0, "inf"},
+                      CasoDecimale{"nan", Esito::non_numero, 0, "nan"},
+                      CasoDecimale{"-.", Esito::non_numero, 0, "-."},
+                      CasoDecimale{".e1", Esito::non_numero, 0, ".e1"},
+                      CasoDecimale{",5", Esito::non_numero, 0, ",5"},
+                      CasoDecimale{"", Esito::fine_input, 0, ""}));
+
+TEST(Decimali, CifreMoltoLungheArrotondateGiuste)
+{
+    // 1 + 2^-24 e' a meta' fra due float: si arrotonda al pari (1), ma una
+    // cifra non nulla molto piu' in la' fa scegliere quello sopra.
+    std::string meta = "1.000000059604644775390625";
+    float v = 0;
+    SuStringa a(meta);
+    ASSERT_EQ(leggi_decimale(a.s, v), Esito::valore);
+    EXPECT_EQ(v, 1.0f);
+    SuStringa b(meta + std::string(500, '0') + "1");
+    ASSERT_EQ(leggi_decimale(b.s, v), Esito::valore);
+    EXPECT_EQ(v, std::nextafter(1.0f, 2.0f));
+    // Un milione di cifre non usa piu' memoria del buffer.
+    SuStringa c("0." + std::string(1000000, '0') + "1 7", 4096, 64);
+    ASSERT_EQ(leggi_decimale(c.s, v), Esito::valore);
+    EXPECT_EQ(v, 0.0f);
+    EXPECT_EQ(c.resto(), " 7");
+}
+
+TEST(Sorgente, IndicatoreDiFineComeNelC)
+{
+    // Un numero proprio in fondo si legge, ma accende l'indicatore.
+    SuStringa a("1 2");
+    int v = 0;
+    ASSERT_EQ(leggi_intero(a.s, v), Esito::valore);
+    EXPECT_FALSE(a.s.fine_incontrata());
+    ASSERT_EQ(leggi_intero(a.s, v), Esito::valore);
+    EXPECT_EQ(v, 2);
+    EXPECT_TRUE(a.s.fine_incontrata());
+
+    // Con uno spazio dopo l'ultimo numero l'indicatore si accende solo alla
+    // lettura successiva, che non da' valore.
+    SuStringa b("3\n");
+    ASSERT_EQ(leggi_intero(b.s, v), Esito::valore);
+    EXPECT_FALSE(b.s.fine_incontrata());
+    EXPECT_EQ(leggi_intero(b.s, v), Esito::fine_input);
+    EXPECT_TRUE(b.s.fine_incontrata());
+
+    // Fermarsi su una parola non accende l'indicatore.
+    SuStringa c("4 x");
+    ASSERT_EQ(leggi_intero(c.s, v), Esito::valore);
+    EXPECT_EQ(leggi_intero(c.s, v), Esito::non_numero);
+    EXPECT_FALSE(c.s.fine_incontrata());
+}
+
+// --- Confronto con la libreria C su numeri ben scritti ----------------------
+
+std::string cifre(std::mt19937& g, const char* alfabeto, int quante)
+{
+    std::string s;
+    std::size_t n = std::strlen(alfabeto);
+    for (int i = 0; i < quante; ++i)
+        s += alfabeto[g() % n];
+    return s;
+}
+
+std::string intero_ben_scritto(std::mt19937& g)
+{
+    std::string segno[] = {"", "+", "-"};
+    std::string s = segno[g() % 3];
+    switch (g() % 3) {
+    case 0: return s + cifre(g, "123456789", 1) + cifre(g, "0123456789", static_cast<int>(g() % 10));
+    case 1: return s + "0" + cifre(g, "01234567", static_cast<int>(g() % 12));
+    default: return s + (g() % 2 ? "0x" : "0X") + cifre(g, "0123456789abcdefABCDEF", 1 + static_cast<int>(g() % 8));
+    }
+}
+
+std::string decimale_ben_scritto(std::mt19937& g)
+{
+    std::string segno[] = {"", "+", "-"};
+    std::string s = segno[g() % 3];
+    int intera = static_cast<int>(g() % 12), frazione = static_cast<int>(g() % 12);
+    if (intera + frazione == 0)
+        intera = 1;
+    s += cifre(g, "0123456789", intera);
+    if (frazione > 0 || g() % 2)
+        s += "." + cifre(g, "0123456789", frazione);
+    if (g() % 3 == 0)
+        s += std::string(g() % 2 ? "e" : "E") + segno[g() % 3] + cifre(g, "0123456789", 1 + static_cast<int>(g() % 2));
+    return s;
+}
+
+TEST(ConfrontoConLaLibreriaC, Interi)
+{
+    std::mt19937 g(2026);
+    for (int k = 0; k < 200000; ++k) {
+        std::string s = intero_ben_scritto(g) + " ";
+        errno = 0;
+        char* fine = nullptr;
+        long long atteso = std::strtoll(s.c_str(), &fine, 0);
+        bool nell_intervallo = errno == 0 && atteso >= -2147483648LL && atteso <= 2147483647LL;
+        SuStringa in(s);
+        int v = 0;
+        Esito e = leggi_intero(in.s, v);
+        ASSERT_EQ(e, nell_intervallo ? Esito::valore : Esito::fuori_intervallo) << s;
+        if (nell_intervallo) {
+            ASSERT_EQ(v, atteso) << s;
+        }
+        ASSERT_EQ(in.resto(), std::string(fine)) << s;
+    }
+}
+
+TEST(ConfrontoConLaLibreriaC, Decimali)
+{
+    std::mt19937 g(40);
+    for (int k = 0; k < 200000; ++k) {
+        std::string s = decimale_ben_scritto(g) + " ";
+        errno = 0;
+        char* fine = nullptr;
+        float atteso = std::strtof(s.c_str(), &fine);
+        bool infinito = std::isinf(atteso);
+        SuStringa in(s);
+        float v = 0;
+        Esito e = leggi_decimale(in.s, v);
+        ASSERT_EQ(e, infinito ? Esito::fuori_intervallo : Esito::valore) << s;
+        if (!infinito) {
+            ASSERT_EQ(v, atteso) << s;
+            ASSERT_EQ(std::signbit(v), std::signbit(atteso)) << s;
+        }
+        ASSERT_EQ(in.resto(), std::string(fine)) << s;
+    }
+}
+
+}  // namespace
