@@ -1,0 +1,119 @@
+# I numeri dipendono dal generatore della libreria C: le prove non li scrivono a
+# mano ma li chiedono alla stessa libreria (rand e srand via ctypes) e fermano
+# l'orologio del programma con faketime, cosi' il seme e' noto. Gli istanti con
+# un elenco vuoto o di una sola riga si cercano qui, con la libreria.
+import ctypes
+import ctypes.util
+import os
+import re
+import time
+from datetime import datetime, timedelta, timezone
+
+from dialogo import esegui
+
+libc = ctypes.CDLL(ctypes.util.find_library("c"))
+libc.srand.argtypes = [ctypes.c_uint]
+libc.srand.restype = None
+libc.rand.argtypes = []
+libc.rand.restype = ctypes.c_int
+
+EPOCA = datetime(1970, 1, 1, tzinfo=timezone.utc)
+MARZO_2026 = 1772359200  # 2026-03-01 10:00:00 UTC
+
+# Secondi a cui fermare l'orologio: uno qualsiasi, oltre i 32 bit (srand ne
+# prende gli ultimi 32), prima del 1970 e il secondo che vale -1.
+ISTANTI = [MARZO_2026, 2**32 + 123456789, -315619200, -1]
+
+
+def elenco(seme):
+    """I numeri che la libreria estrae da 0 a 50 con questo seme, fino allo 0 escluso."""
+    libc.srand(seme % 2**32)
+    numeri = []
+    while (x := libc.rand() % 51) != 0:
+        numeri.append(x)
+    return numeri
+
+
+def attesa(seme):
+    return "".join(f"\n{i}-->{x}" for i, x in enumerate(elenco(seme), 1))
+
+
+def primo_secondo(condizione, da=MARZO_2026):
+    t = da
+    while not condizione(elenco(t)):
+        t += 1
+    return t
+
+
+def controlla(uscita, errore, stato):
+    assert stato == 0, f"stato di uscita {stato}"
+    assert errore == b"", f"standard error non vuoto: {errore[:300]!r}"
+    return uscita.decode("latin-1")
+
+
+def al_secondo(eseguibile, t):
+    """Esegue il programma con l'orologio fermo (non solo fatto partire) al secondo t."""
+    data = (EPOCA + timedelta(seconds=t)).strftime("%Y-%m-%d %H:%M:%S")
+    asan = os.environ.get("ASAN_OPTIONS")
+    # libfaketime entra con LD_PRELOAD prima di AddressSanitizer, che altrimenti si rifiuta
+    env = dict(os.environ, TZ="UTC",
+               ASAN_OPTIONS=(asan + ":" if asan else "") + "verify_asan_link_order=0")
+    return controlla(*esegui(eseguibile, prima=["faketime", "-f", data], env=env))
+
+
+def righe(uscita):
+    """Le coppie (numero della riga, valore), controllando che non ci sia altro."""
+    assert re.fullmatch(r"(\n\d+-->\d+)*", uscita), f"uscita inattesa: {uscita!r}"
+    return [(int(n), int(x)) for n, x in re.findall(r"\n(\d+)-->(\d+)", uscita)]
+
+
+def i_numeri_sono_quelli_della_libreria_per_i_secondi_dell_orologio(eseguibile):
+    for t in ISTANTI:
+        uscita = al_secondo(eseguibile, t)
+        assert uscita == attesa(t), f"al secondo {t}: {uscita!r}\n  attesa: {attesa(t)!r}"
+
+
+def righe_numerate_senza_buchi_e_valori_da_1_a_50(eseguibile):
+    for t in range(MARZO_2026, MARZO_2026 + 25):
+        uscita = al_secondo(eseguibile, t)
+        coppie = righe(uscita)
+        assert [n for n, _ in coppie] == list(range(1, len(coppie) + 1)), f"al secondo {t}: {uscita!r}"
+        assert all(1 <= x <= 50 for _, x in coppie), f"al secondo {t}: {uscita!r}"
+        assert uscita == attesa(t), f"al secondo {t}: {uscita!r}"
+
+
+def se_il_primo_numero_e_0_non_scrive_nulla(eseguibile):
+    t = primo_secondo(lambda numeri: numeri == [])
+    uscita = al_secondo(eseguibile, t)
+    assert uscita == "", f"al secondo {t} la prima estrazione e' 0, ma scrive {uscita!r}"
+
+
+def se_il_secondo_numero_e_0_scrive_una_riga(eseguibile):
+    t = primo_secondo(lambda numeri: len(numeri) == 1)
+    uscita = al_secondo(eseguibile, t)
+    assert uscita == attesa(t) and len(righe(uscita)) == 1, f"al secondo {t}: {uscita!r}"
+
+
+def stesso_secondo_stesso_elenco(eseguibile):
+    t = primo_secondo(lambda numeri: len(numeri) > 1)
+    prima, dopo = al_secondo(eseguibile, t), al_secondo(eseguibile, t)
+    assert prima == dopo, f"stesso secondo, elenchi diversi:\n  {prima!r}\n  {dopo!r}"
+    assert prima == attesa(t), f"al secondo {t}: {prima!r}"
+
+
+def con_l_orologio_vero_il_seme_e_il_secondo_dell_avvio(eseguibile):
+    prima = int(time.time())
+    uscita = controlla(*esegui(eseguibile))
+    dopo = int(time.time())
+    assert uscita in {attesa(t) for t in range(prima, dopo + 1)}, \
+        f"nessun secondo fra {prima} e {dopo} da' {uscita!r}"
+
+
+CASI = [
+    i_numeri_sono_quelli_della_libreria_per_i_secondi_dell_orologio,
+    righe_numerate_senza_buchi_e_valori_da_1_a_50,
+    se_il_primo_numero_e_0_non_scrive_nulla,
+    se_il_secondo_numero_e_0_scrive_una_riga,
+    stesso_secondo_stesso_elenco,
+    con_l_orologio_vero_il_seme_e_il_secondo_dell_avvio,
+]

@@ -1,0 +1,106 @@
+# I numeri dipendono dal generatore della libreria C: le prove non li scrivono a
+# mano ma li chiedono alla stessa libreria (rand e srand via ctypes) e fermano
+# l'orologio del programma con faketime, cosi' il seme dell'esempio 3 e' noto.
+import ctypes
+import ctypes.util
+import os
+import re
+import time
+from datetime import datetime, timedelta, timezone
+
+from dialogo import esegui
+
+libc = ctypes.CDLL(ctypes.util.find_library("c"))
+libc.srand.argtypes = [ctypes.c_uint]
+libc.srand.restype = None
+libc.rand.argtypes = []
+libc.rand.restype = ctypes.c_int
+
+EPOCA = datetime(1970, 1, 1, tzinfo=timezone.utc)
+MARZO_2026 = 1772359200  # 2026-03-01 10:00:00 UTC
+
+# Secondi a cui fermare l'orologio: uno qualsiasi, oltre i 32 bit (srand ne
+# prende gli ultimi 32), prima del 1970 e il secondo che vale -1.
+ISTANTI = [MARZO_2026, 2**32 + 123456789, -315619200, -1]
+
+
+def estrazioni(seme, quante):
+    libc.srand(seme % 2**32)
+    return [libc.rand() for _ in range(quante)]
+
+
+def attesa(seme):
+    """L'uscita che la libreria da' quando l'orologio segna `seme` secondi."""
+    e1, e2, e3 = estrazioni(1, 2), estrazioni(33, 2), estrazioni(seme, 5)
+    righe = ["", "Esempio 1 sequenza sempre uguale:", *(f"x={x}" for x in e1),
+             "Esempio 2 sequenza sempre uguale ma diversa dal'esempio 1:", *(f"x={x}" for x in e2),
+             "Esempio 3 sequenza diversa ad ogni esecuzione:", *(f"x={x}" for x in e3[:2]),
+             "Esempio 4: valori compresi fra min=1 e max=10: ", *(f"x={x % 10 + 1}" for x in e3[2:])]
+    return "\n".join(righe)
+
+
+def controlla(uscita, errore, stato):
+    assert stato == 0, f"stato di uscita {stato}"
+    assert errore == b"", f"standard error non vuoto: {errore[:300]!r}"
+    return uscita.decode("latin-1")
+
+
+def al_secondo(eseguibile, t):
+    """Esegue il programma con l'orologio fermo (non solo fatto partire) al secondo t."""
+    data = (EPOCA + timedelta(seconds=t)).strftime("%Y-%m-%d %H:%M:%S")
+    asan = os.environ.get("ASAN_OPTIONS")
+    # libfaketime entra con LD_PRELOAD prima di AddressSanitizer, che altrimenti si rifiuta
+    env = dict(os.environ, TZ="UTC",
+               ASAN_OPTIONS=(asan + ":" if asan else "") + "verify_asan_link_order=0")
+    return controlla(*esegui(eseguibile, prima=["faketime", "-f", data], env=env))
+
+
+def esempi(uscita):
+    """I numeri sotto ciascun esempio: {1: [..], 2: [..], 3: [..], 4: [..]}."""
+    pezzi = re.split(r"\nEsempio (\d)[^\n]*", uscita)
+    assert pezzi[0] == "" and len(pezzi) == 9, f"intestazioni inattese: {uscita!r}"
+    numeri = {}
+    for n, corpo in zip(pezzi[1::2], pezzi[2::2]):
+        assert re.fullmatch(r"(\nx=\d+)+", corpo), f"righe inattese nell'esempio {n}: {corpo!r}"
+        numeri[int(n)] = [int(v) for v in re.findall(r"\d+", corpo)]
+    return numeri
+
+
+def i_numeri_sono_quelli_della_libreria_per_i_secondi_dell_orologio(eseguibile):
+    for t in ISTANTI:
+        uscita = al_secondo(eseguibile, t)
+        assert uscita == attesa(t), f"al secondo {t}: {uscita!r}\n  attesa: {attesa(t)!r}"
+
+
+def stesso_secondo_stessi_numeri_secondi_diversi_semi_diversi(eseguibile):
+    prima, dopo, poi = (al_secondo(eseguibile, t) for t in (MARZO_2026, MARZO_2026, MARZO_2026 + 1))
+    assert prima == dopo, f"stesso secondo, uscite diverse:\n  {prima!r}\n  {dopo!r}"
+    a, b = esempi(prima), esempi(poi)
+    assert a[1] == b[1] and a[2] == b[2], "gli esempi 1 e 2 cambiano con l'orologio"
+    assert a[3] != b[3], "l'esempio 3 non cambia da un secondo all'altro"
+    assert a[1] != a[2], "l'esempio 2 ripete la sequenza dell'esempio 1"
+    assert b == esempi(attesa(MARZO_2026 + 1))
+
+
+def esempio_4_sempre_fra_1_e_10(eseguibile):
+    for t in range(MARZO_2026, MARZO_2026 + 25):
+        uscita = al_secondo(eseguibile, t)
+        valori = esempi(uscita)[4]
+        assert len(valori) == 3 and all(1 <= v <= 10 for v in valori), f"al secondo {t}: {valori}"
+        assert uscita == attesa(t), f"al secondo {t}: {uscita!r}"
+
+
+def con_l_orologio_vero_il_seme_e_il_secondo_dell_avvio(eseguibile):
+    prima = int(time.time())
+    uscita = controlla(*esegui(eseguibile))
+    dopo = int(time.time())
+    assert uscita in {attesa(t) for t in range(prima, dopo + 1)}, \
+        f"nessun secondo fra {prima} e {dopo} da' {uscita!r}"
+
+
+CASI = [
+    i_numeri_sono_quelli_della_libreria_per_i_secondi_dell_orologio,
+    stesso_secondo_stessi_numeri_secondi_diversi_semi_diversi,
+    esempio_4_sempre_fra_1_e_10,
+    con_l_orologio_vero_il_seme_e_il_secondo_dell_avvio,
+]
