@@ -1,0 +1,57 @@
+import os
+import shutil
+import subprocess
+import tempfile
+
+from dialogo import caso, esegui
+
+P = "N--> {%s}M--> {%s}"
+
+
+def griglia(n, m, righe=None):
+    righe = n if righe is None else righe
+    return caso(f"{n} x {m}", P % (n, m) + ("*" * max(m, 0) + "\n") * righe)
+
+
+def prova_griglia_grande(eseguibile):
+    n, m = 3000, 4000
+    uscita, errore, stato = esegui(eseguibile, f"{n}\n{m}\n".encode())
+    assert stato == 0 and errore == b"", (stato, errore[:200])
+    assert uscita == b"N--> M--> " + (b"*" * m + b"\n") * n, "griglia grande sbagliata"
+
+
+def prova_scrittura_a_blocchi(eseguibile):
+    """La griglia esce a blocchi, non con una scrittura per carattere."""
+    uscita, errore, stato = esegui(eseguibile, b"1000\n1000\n")
+    assert stato == 0 and len(uscita) == len("N--> M--> ") + 1001 * 1000
+    if shutil.which("strace") is None:
+        return  # senza strace basta il controllo del contenuto qui sopra
+    # LeakSanitizer non funziona sotto ptrace: nella compilazione con i
+    # sanitizer va spento per questa sola esecuzione.
+    env = dict(os.environ)
+    env["ASAN_OPTIONS"] = ":".join(filter(None, [env.get("ASAN_OPTIONS"), "detect_leaks=0"]))
+    with tempfile.TemporaryDirectory() as cartella:
+        traccia = os.path.join(cartella, "traccia")
+        with open(os.path.join(cartella, "uscita"), "wb") as f:
+            subprocess.run(["strace", "-f", "-e", "trace=write", "-o", traccia, eseguibile],
+                           input=b"1000\n1000\n", stdout=f, stderr=subprocess.DEVNULL, env=env,
+                           timeout=120, check=True)
+        with open(traccia) as t:
+            scritture = sum(1 for riga in t if "write(1," in riga)
+    assert 0 < scritture <= 1000, f"{scritture} scritture per circa un milione di caratteri"
+
+
+CASI = [
+    griglia(2, 3),
+    griglia(1, 1),
+    griglia(4, 20),
+    griglia(3, 0),
+    griglia(3, -4),
+    griglia(0, 5),
+    griglia(-2, 5, righe=0),
+    caso("due risposte sulla stessa riga", "N--> {2 2}M--> **\n**\n"),
+    caso("risposta non valida", "N--> {x}\nRisposta non valida, riprova\nN--> {1}M--> {2}**\n"),
+    caso("input finito prima di M", "N--> {1}M--> \nInput terminato"),
+    prova_griglia_grande,
+    prova_scrittura_a_blocchi,
+]
