@@ -1,0 +1,59 @@
+import os
+
+from dialogo import caso
+
+NESSUN_VOTO = "\nNessun voto presente"
+NON_CORRETTI = "\nIl file contiene voti non corretti"
+NO_SUFFICIENTI = "\nNon ci sono voti sufficienti"
+NO_INSUFFICIENTI = "\nNon ci sono voti insufficienti"
+
+
+def estremi(nome, contenuto, sufficienza, insufficienza):
+    """voti.dat con quel contenuto; None = nessun voto di quel tipo."""
+    uscita = (NO_SUFFICIENTI if sufficienza is None else f"\nSufficienza massima = {sufficienza}")
+    uscita += (NO_INSUFFICIENTI if insufficienza is None else f"\nInsufficienza minima = {insufficienza}")
+    return caso(nome, uscita, file={"voti.dat": contenuto})
+
+
+def avviso(nome, contenuto, testo):
+    return caso(nome, testo, file={"voti.dat": contenuto})
+
+
+def cartella_voti(cartella):
+    os.mkdir(os.path.join(cartella, "voti.dat"))
+
+
+CASI = [
+    # disposizioni del file
+    estremi("un voto per riga", "5.5\n7.5\n4\n8\n", "8.0", "4.0"),
+    estremi("piu' voti per riga", "5.5 7.5\t4 8\n", "8.0", "4.0"),
+    estremi("a capo CRLF", "5.5\r\n7.5\r\n4\r\n8\r\n", "8.0", "4.0"),
+    estremi("spazio dopo l'ultimo voto", "5.5 7.5 4 8 ", "8.0", "4.0"),
+    # l'ultimo voto senza nulla dopo si usa come gli altri
+    estremi("ultimo voto senza a capo", "5.5\n7.5\n4\n8", "8.0", "4.0"),
+    estremi("ultimo voto senza a capo, su una riga", "5.5 7.5 4 8", "8.0", "4.0"),
+    estremi("un solo voto senza a capo", "7", "7.0", None),
+    estremi("un solo voto insufficiente senza a capo", "4.5", None, "4.5"),
+    estremi("l'ultimo voto e' il minimo", "7\n3", "7.0", "3.0"),
+    # soglia e messaggi
+    estremi("tutti sufficienti", "7\n8\n9\n", "9.0", None),
+    estremi("tutti insufficienti", "3\n5.5\n", None, "3.0"),
+    estremi("6 e' sufficiente", "6\n", "6.0", None),
+    estremi("5.99 non e' sufficiente", "5.99\n", None, "6.0"),
+    estremi("voti in singola precisione: 5.95", "7\n5.95\n", "7.0", "5.9"),
+    estremi("voti in singola precisione: 5.55", "7\n5.55\n", "7.0", "5.6"),
+    estremi("notazione con esponente", "6.5e0 .5 +8.\n", "8.0", "0.5"),
+    # niente voti
+    avviso("vuoto", "", NESSUN_VOTO),
+    avviso("solo a capo e spazi", "\r\n \n\t", NESSUN_VOTO),
+    # dati non numerici: un avviso, nessun valore inventato, nessun ciclo infinito
+    avviso("parola in testa", "sette\n8\n", NON_CORRETTI),
+    avviso("parola dopo il primo voto", "7\notto\n9\n", NON_CORRETTI),
+    avviso("parola in fondo", "7 8 nove", NON_CORRETTI),
+    avviso("la virgola non e' un separatore", "6,5\n", NON_CORRETTI),
+    avviso("voto oltre la singola precisione", "7\n1e39\n", NON_CORRETTI),
+    # il file non c'e' o non si legge
+    caso("file mancante", "\nImpossibile accedere al file"),
+    caso("una cartella con il nome del file", "\nImpossibile accedere al file",
+         prepara=cartella_voti),
+]

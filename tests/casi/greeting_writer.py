@@ -1,0 +1,78 @@
+import os
+import stat
+import tempfile
+
+from dialogo import caso, esegui
+
+RIUSCITA = b"\nScrittura avvenuta correttamente"
+ERRORE_APERTURA = "\nErrore apertura file"
+ERRORE_SCRITTURA = "\nErrore nella scrittura del file"
+CONTENUTO = b"Ciao Vorkelo\nCome stai\n"
+
+
+def contenuto_giusto(cartella):
+    with open(os.path.join(cartella, "prova.txt"), "rb") as f:
+        dentro = f.read()
+    assert dentro == CONTENUTO, f"prova.txt contiene {dentro!r}"
+
+
+def solo(*nomi):
+    """Dopo il programma nella cartella ci sono solo questi nomi."""
+    def controlla(cartella):
+        assert sorted(os.listdir(cartella)) == sorted(nomi), os.listdir(cartella)
+    return controlla
+
+
+def collega(destinazione):
+    def prepara(cartella):
+        os.symlink(destinazione, os.path.join(cartella, "prova.txt"))
+    return prepara
+
+
+def cartella_prova(cartella):
+    os.mkdir(os.path.join(cartella, "prova.txt"))
+
+
+def cartella_prova_intatta(cartella):
+    solo("prova.txt")(cartella)
+    assert os.path.isdir(os.path.join(cartella, "prova.txt"))
+    assert os.listdir(os.path.join(cartella, "prova.txt")) == []
+
+
+def due_volte_restano_due_righe(eseguibile):
+    with tempfile.TemporaryDirectory() as cartella:
+        for volta in (1, 2):
+            uscita, errore, stato = esegui(eseguibile, cartella=cartella)
+            assert (uscita, errore, stato) == (RIUSCITA, b"", 0), (volta, uscita, errore, stato)
+            contenuto_giusto(cartella)
+
+
+def file_in_sola_lettura_resta_com_era(eseguibile):
+    if os.geteuid() == 0:  # root scrive comunque: qui non c'e' nulla da provare
+        return
+    with tempfile.TemporaryDirectory() as cartella:
+        percorso = os.path.join(cartella, "prova.txt")
+        with open(percorso, "wb") as f:
+            f.write(b"da non toccare\n")
+        os.chmod(percorso, stat.S_IRUSR)
+        uscita, errore, stato = esegui(eseguibile, cartella=cartella)
+        assert (uscita, errore, stato) == (ERRORE_APERTURA.encode(), b"", 0), (uscita, errore, stato)
+        with open(percorso, "rb") as f:
+            assert f.read() == b"da non toccare\n"
+
+
+CASI = [
+    caso("scrive le due righe", RIUSCITA.decode(), dopo=contenuto_giusto),
+    caso("un prova.txt che c'era viene svuotato", RIUSCITA.decode(),
+         file={"prova.txt": "una riga vecchia, piu' lunga delle due nuove messe insieme\n" * 3},
+         dopo=contenuto_giusto),
+    due_volte_restano_due_righe,
+    # il disco pieno: l'errore arriva alla scrittura o alla chiusura, non all'apertura
+    caso("prova.txt porta a /dev/full", ERRORE_SCRITTURA, prepara=collega("/dev/full")),
+    # non si apre: nessun file scritto da nessuna parte
+    caso("una cartella con il nome del file", ERRORE_APERTURA,
+         prepara=cartella_prova, dopo=cartella_prova_intatta),
+    caso("prova.txt porta in una cartella che non c'e'", ERRORE_APERTURA,
+         prepara=collega("manca/prova.txt"), dopo=solo("prova.txt")),
+    file_in_sola_lettura_resta_com_era,
+]

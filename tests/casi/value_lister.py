@@ -1,0 +1,49 @@
+import os
+
+from dialogo import caso
+
+TUTTI = "\nTutti dati sono stati letti correttamente"
+NON_NUMERICI = "\nErrore! sono presenti dati non numerici"
+NON_APERTO = "Impossibile aprire il file"
+
+
+def elenco(nome, contenuto, numeri, finale):
+    """dati.dat con quel contenuto: ogni numero letto, poi il messaggio finale."""
+    return caso(nome, "".join(f"\nDato letto da file: {n}" for n in numeri) + finale,
+                file={"dati.dat": contenuto})
+
+
+def cartella_dati(cartella):
+    os.mkdir(os.path.join(cartella, "dati.dat"))
+
+
+# Molti numeri di lunghezza diversa: alcuni finiscono a cavallo fra due blocchi
+# di lettura.
+GRANDE = [(i * 7919) % 200003 - 100000 for i in range(60000)]
+
+CASI = [
+    # disposizioni del file: stessi numeri, stesso risultato
+    elenco("un numero per riga", "4\n8\n15\n", [4, 8, 15], TUTTI),
+    elenco("piu' numeri per riga", "4 8\t15\n", [4, 8, 15], TUTTI),
+    elenco("a capo CRLF", "4\r\n8\r\n15\r\n", [4, 8, 15], TUTTI),
+    elenco("ultimo numero senza a capo", "4\n8\n15", [4, 8, 15], TUTTI),
+    elenco("righe vuote e spazi in abbondanza", "\n\n  4  \n\n\t8\r\n\n15   \n\n\n", [4, 8, 15], TUTTI),
+    elenco("vuoto", "", [], TUTTI),
+    elenco("solo spazi e a capo", " \r\n\t\n", [], TUTTI),
+    # la grammatica degli interi
+    elenco("ottale, esadecimale e segni", "010 0x10 -0X1f +7 -0\n", [8, 16, -31, 7, 0], TUTTI),
+    elenco("08 si legge come 0 e poi 8", "08\n", [0, 8], TUTTI),
+    elenco("estremi dei 32 bit", "-2147483648 2147483647\n", [-2147483648, 2147483647], TUTTI),
+    # dati che non sono numeri: ci si ferma li'
+    elenco("una x fra i numeri", "4\nx\n8\n", [4], NON_NUMERICI),
+    elenco("una parola in testa", "quattro 8\n", [], NON_NUMERICI),
+    elenco("lettere attaccate al numero", "12abc 5\n", [12], NON_NUMERICI),
+    elenco("la virgola non e' un separatore", "6,5\n", [6], NON_NUMERICI),
+    elenco("segno senza cifre", "4 - 8\n", [4], NON_NUMERICI),
+    elenco("numero oltre i 32 bit", "4 2147483648 8\n", [4], NON_NUMERICI),
+    elenco("numero sotto i 32 bit", "4\n-2147483649\n8\n", [4], NON_NUMERICI),
+    # il file non c'e' o non si legge
+    caso("file mancante", NON_APERTO),
+    caso("una cartella con il nome del file", NON_APERTO, prepara=cartella_dati),
+    elenco("file lungo", "\n".join(map(str, GRANDE)) + "\n", GRANDE, TUTTI),
+]
