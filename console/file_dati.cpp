@@ -66,7 +66,9 @@ bool FileDati::leggi(float& valore)
 
 bool FileDati::fine() const
 {
-    return sorgente_ != nullptr && sorgente_->fine_incontrata();
+    // Fermo su un dato sbagliato vuol dire che quel dato e' ancora li': anche
+    // se per scartarlo si e' guardato fino in fondo al file, i dati non sono finiti.
+    return sorgente_ != nullptr && !fermo_ && sorgente_->fine_incontrata();
 }
 
 void FileDati::chiudi()

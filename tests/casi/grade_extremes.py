@@ -24,6 +24,9 @@ def cartella_voti(cartella):
 
 
 CASI = [
+    # un dato sbagliato proprio in fondo al file, senza a capo dopo
+    avviso("segno solo in fondo", "7 -", NON_CORRETTI),
+    avviso("voto troppo grande in fondo", "7 1e99", NON_CORRETTI),
     # disposizioni del file
     estremi("un voto per riga", "5.5\n7.5\n4\n8\n", "8.0", "4.0"),
     estremi("piu' voti per riga", "5.5 7.5\t4 8\n", "8.0", "4.0"),

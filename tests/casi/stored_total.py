@@ -19,6 +19,9 @@ def cartella_numeri(cartella):
 GRANDE = [(i * 7919) % 200003 - 100000 for i in range(60000)]
 
 CASI = [
+    # un dato sbagliato proprio in fondo al file, senza a capo dopo
+    somma("numero troppo grande in fondo", "1 99999999999", NON_CORRETTI),
+    somma("segno solo in fondo", "1 -", NON_CORRETTI),
     # disposizioni del file
     somma("un numero per riga", "1\n2\n3\n4\n", 10),
     somma("piu' numeri per riga", "1 2\t3  4\n", 10),

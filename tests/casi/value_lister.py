@@ -42,6 +42,11 @@ CASI = [
     elenco("segno senza cifre", "4 - 8\n", [4], NON_NUMERICI),
     elenco("numero oltre i 32 bit", "4 2147483648 8\n", [4], NON_NUMERICI),
     elenco("numero sotto i 32 bit", "4\n-2147483649\n8\n", [4], NON_NUMERICI),
+    # un dato sbagliato proprio in fondo al file, senza a capo dopo: per
+    # scartarlo si guarda fino alla fine, ma il file non e' stato letto tutto
+    elenco("numero troppo grande in fondo", "4 99999999999", [4], NON_NUMERICI),
+    elenco("segno solo in fondo", "4 -", [4], NON_NUMERICI),
+    elenco("0x in fondo", "4 0x", [4, 0], NON_NUMERICI),
     # il file non c'e' o non si legge
     caso("file mancante", NON_APERTO),
     caso("una cartella con il nome del file", NON_APERTO, prepara=cartella_dati),
