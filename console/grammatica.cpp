@@ -11,7 +11,7 @@ Sorgente::Sorgente(Riempi riempi, std::size_t capacita)
 {
 }
 
-int Sorgente::guarda(std::size_t k)
+int Sorgente::guarda_oltre(std::size_t k)
 {
     while (fine_dati_ - inizio_ <= k && !esaurita_) {
         if (inizio_ == fine_dati_) {
@@ -31,11 +31,6 @@ int Sorgente::guarda(std::size_t k)
         return -1;
     }
     return static_cast<unsigned char>(buffer_[inizio_ + k]);
-}
-
-void Sorgente::avanza(std::size_t n)
-{
-    inizio_ += n;
 }
 
 bool spazio(int c)

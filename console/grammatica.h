@@ -36,14 +36,21 @@ public:
 
     // Il byte alla distanza k dalla posizione corrente (0..255), o -1 se
     // l'input finisce prima. Chiedere oltre la fine accende fine_incontrata().
-    int guarda(std::size_t k = 0);
-    void avanza(std::size_t n = 1);
+    int guarda(std::size_t k = 0)
+    {
+        if (fine_dati_ - inizio_ > k)  // il caso comune, qui in linea: il byte c'e' gia'
+            return static_cast<unsigned char>(buffer_[inizio_ + k]);
+        return guarda_oltre(k);
+    }
+    void avanza(std::size_t n = 1) { inizio_ += n; }
 
     // Come l'indicatore di fine file del C: acceso dalla prima lettura che ha
     // cercato un byte oltre l'ultimo, e poi resta acceso.
     bool fine_incontrata() const { return fine_; }
 
 private:
+    int guarda_oltre(std::size_t k);  // riempie il buffer e riguarda
+
     Riempi riempi_;
     std::unique_ptr<char[]> buffer_;
     std::size_t capacita_;

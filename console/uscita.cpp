@@ -17,7 +17,10 @@ std::size_t usati = 0;
 
 // Svuota il buffer anche quando il programma finisce, su ogni strada: ritorno
 // da main o std::exit.
+// Il buffer e' gia' questo: stdout senza un suo buffer manda ogni blocco con una
+// sola scrittura.
 struct SvuotaAllaFine {
+    SvuotaAllaFine() { std::setvbuf(stdout, nullptr, _IONBF, 0); }
     ~SvuotaAllaFine() { svuota_uscita(); }
 } svuota_alla_fine;
 
