@@ -203,6 +203,39 @@ def esegui(eseguibile, ingresso=b"", cartella=None, prima=(), env=None, durata=D
             shutil.rmtree(cartella, ignore_errors=True)
 
 
+def molte_risposte(eseguibile, risposta, volte, ultima, durata=900):
+    """Il programma con `volte` risposte uguali e poi `ultima`, per i conti che
+    superano i 32 bit solo dopo milioni di risposte. L'uscita (anche oltre un GB)
+    non si tiene: rende quanti a capo ha scritto, la coda, lo standard error e lo
+    stato."""
+    with tempfile.TemporaryDirectory() as cartella:
+        nome = os.path.join(cartella, "ingresso")
+        with open(nome, "wb") as f:
+            f.write(risposta * volte + ultima)
+        with open(nome, "rb") as ingresso, tempfile.TemporaryFile() as errore:
+            p = subprocess.Popen([eseguibile], cwd=cartella, stdin=ingresso,
+                                 stdout=subprocess.PIPE, stderr=errore)
+            a_capo, coda = 0, b""
+            scadenza = time.monotonic() + durata
+            try:
+                while True:
+                    assert time.monotonic() < scadenza, "il programma non e' terminato in tempo"
+                    if not select.select([p.stdout], [], [], 1)[0]:
+                        continue
+                    dati = os.read(p.stdout.fileno(), 1 << 20)
+                    if not dati:
+                        break
+                    a_capo += dati.count(b"\n")
+                    coda = (coda + dati)[-300:]
+                stato = p.wait(max(1, scadenza - time.monotonic()))
+            finally:
+                if p.poll() is None:
+                    p.kill()
+                    p.wait()
+            errore.seek(0)
+            return a_capo, coda, errore.read(), stato
+
+
 def main():
     if len(sys.argv) != 3:
         print(__doc__)

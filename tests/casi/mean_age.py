@@ -1,11 +1,6 @@
-import os
-import select
 import struct
-import subprocess
-import tempfile
-import time
 
-from dialogo import caso
+from dialogo import caso, molte_risposte
 
 D = "\nInserisci eta' --> "
 BASSA = "\nInserita persona con eta<=0"
@@ -27,37 +22,6 @@ def eta_valide(nome, eta, chiusura, limite):
     return caso(nome, "".join(f"{D}{{{e}}}" for e in eta) + f"{D}{{{chiusura}}}{limite}"
                       + (f"\nEta media: {media(eta):.6f}" if eta else NESSUNA))
 
-
-def molte_risposte(eseguibile, risposta, volte, ultima, durata=900):
-    """Il programma con `volte` risposte uguali e poi `ultima`. L'uscita (centinaia
-    di MB) non si tiene: rende quanti a capo ha scritto, la coda, lo standard
-    error e lo stato."""
-    with tempfile.TemporaryDirectory() as cartella:
-        nome = os.path.join(cartella, "ingresso")
-        with open(nome, "wb") as f:
-            f.write(risposta * volte + ultima)
-        with open(nome, "rb") as ingresso, tempfile.TemporaryFile() as errore:
-            p = subprocess.Popen([eseguibile], cwd=cartella, stdin=ingresso,
-                                 stdout=subprocess.PIPE, stderr=errore)
-            a_capo, coda = 0, b""
-            scadenza = time.monotonic() + durata
-            try:
-                while True:
-                    assert time.monotonic() < scadenza, "il programma non e' terminato in tempo"
-                    if not select.select([p.stdout], [], [], 1)[0]:
-                        continue
-                    dati = os.read(p.stdout.fileno(), 1 << 20)
-                    if not dati:
-                        break
-                    a_capo += dati.count(b"\n")
-                    coda = (coda + dati)[-300:]
-                stato = p.wait(max(1, scadenza - time.monotonic()))
-            finally:
-                if p.poll() is None:
-                    p.kill()
-                    p.wait()
-            errore.seek(0)
-            return a_capo, coda, errore.read(), stato
 
 
 def somma_oltre_i_32_bit(eseguibile):

@@ -2,27 +2,11 @@
 # mano ma li chiedono alla stessa libreria (rand e srand via ctypes) e fermano
 # l'orologio del programma con faketime, cosi' il seme e' noto. Gli istanti con
 # un elenco vuoto o di una sola riga si cercano qui, con la libreria.
-import ctypes
-import ctypes.util
-import os
 import re
 import time
-from datetime import datetime, timedelta, timezone
 
+from casuale import ISTANTI, MARZO_2026, al_secondo, controlla, libc
 from dialogo import esegui
-
-libc = ctypes.CDLL(ctypes.util.find_library("c"))
-libc.srand.argtypes = [ctypes.c_uint]
-libc.srand.restype = None
-libc.rand.argtypes = []
-libc.rand.restype = ctypes.c_int
-
-EPOCA = datetime(1970, 1, 1, tzinfo=timezone.utc)
-MARZO_2026 = 1772359200  # 2026-03-01 10:00:00 UTC
-
-# Secondi a cui fermare l'orologio: uno qualsiasi, oltre i 32 bit (srand ne
-# prende gli ultimi 32), prima del 1970 e il secondo che vale -1.
-ISTANTI = [MARZO_2026, 2**32 + 123456789, -315619200, -1]
 
 
 def elenco(seme):
@@ -43,22 +27,6 @@ def primo_secondo(condizione, da=MARZO_2026):
     while not condizione(elenco(t)):
         t += 1
     return t
-
-
-def controlla(uscita, errore, stato):
-    assert stato == 0, f"stato di uscita {stato}"
-    assert errore == b"", f"standard error non vuoto: {errore[:300]!r}"
-    return uscita.decode("latin-1")
-
-
-def al_secondo(eseguibile, t):
-    """Esegue il programma con l'orologio fermo (non solo fatto partire) al secondo t."""
-    data = (EPOCA + timedelta(seconds=t)).strftime("%Y-%m-%d %H:%M:%S")
-    asan = os.environ.get("ASAN_OPTIONS")
-    # libfaketime entra con LD_PRELOAD prima di AddressSanitizer, che altrimenti si rifiuta
-    env = dict(os.environ, TZ="UTC",
-               ASAN_OPTIONS=(asan + ":" if asan else "") + "verify_asan_link_order=0")
-    return controlla(*esegui(eseguibile, prima=["faketime", "-f", data], env=env))
 
 
 def righe(uscita):
