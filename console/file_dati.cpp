@@ -15,17 +15,21 @@ FileDati::FileDati(const char* nome) : file_(std::fopen(nome, "r"))
 {
     if (file_ == nullptr)
         return;
+    // Su alcuni sistemi anche una cartella si apre: ci si accorge che non e' un
+    // file solo leggendola. Meglio dirlo subito che scambiarla per un file vuoto.
+    // Il byte si rimette al suo posto, e la prova non passa dalla sorgente: un
+    // file vuoto appena aperto non ha ancora l'indicatore di fine acceso.
+    int primo = std::fgetc(file_);
+    if (primo == EOF && std::ferror(file_)) {
+        chiudi();
+        return;
+    }
+    if (primo != EOF)
+        std::ungetc(primo, file_);
     std::FILE* f = file_;
     sorgente_ = std::make_unique<console::dettaglio::Sorgente>(
         [f](char* dove, std::size_t quanti) { return std::fread(dove, 1, quanti, f); },
         console::dettaglio::blocco);
-    // Su alcuni sistemi anche una cartella si apre: ci si accorge che non e' un
-    // file solo leggendola. Meglio dirlo subito che scambiarla per un file vuoto.
-    sorgente_->guarda();
-    if (std::ferror(file_)) {
-        chiudi();
-        sorgente_.reset();
-    }
 }
 
 FileDati::~FileDati()

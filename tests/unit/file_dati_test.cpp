@@ -1,0 +1,79 @@
+// FileDati su file veri: apertura, indicatore di fine, cartelle.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "console.h"
+
+namespace {
+
+// Una cartella temporanea che sparisce a fine prova.
+struct Cartella {
+    std::filesystem::path percorso;
+
+    Cartella()
+    {
+        std::string modello = (std::filesystem::temp_directory_path() / "file_dati_XXXXXX").string();
+        percorso = ::mkdtemp(modello.data());
+    }
+    ~Cartella() { std::filesystem::remove_all(percorso); }
+
+    std::string scrivi(const char* nome, const std::string& contenuto) const
+    {
+        std::string p = (percorso / nome).string();
+        std::FILE* f = std::fopen(p.c_str(), "wb");
+        std::fwrite(contenuto.data(), 1, contenuto.size(), f);
+        std::fclose(f);
+        return p;
+    }
+};
+
+TEST(FileDati, AppenaApertoLIndicatoreDiFineESpento)
+{
+    // Come feof dopo fopen: nemmeno un file vuoto ha l'indicatore acceso
+    // prima della prima lettura (un ciclo "finche' non e' finito, leggi"
+    // deve fare il suo primo giro).
+    Cartella c;
+    FileDati vuoto(c.scrivi("vuoto.dat", "").c_str());
+    ASSERT_TRUE(vuoto.aperto());
+    EXPECT_FALSE(vuoto.fine());
+    int n = 7;
+    EXPECT_FALSE(vuoto.leggi(n));
+    EXPECT_EQ(n, 7);
+    EXPECT_TRUE(vuoto.fine());
+
+    FileDati uno(c.scrivi("uno.dat", "5").c_str());
+    ASSERT_TRUE(uno.aperto());
+    EXPECT_FALSE(uno.fine());
+    ASSERT_TRUE(uno.leggi(n));  // il primo byte, guardato all'apertura, e' ancora li'
+    EXPECT_EQ(n, 5);
+    EXPECT_TRUE(uno.fine());
+}
+
+TEST(FileDati, UnaCartellaNonSiApre)
+{
+    Cartella c;
+    std::filesystem::create_directory(c.percorso / "dati.dat");
+    FileDati f((c.percorso / "dati.dat").string().c_str());
+    EXPECT_FALSE(f.aperto());
+    EXPECT_FALSE(f.fine());
+    int n = 3;
+    EXPECT_FALSE(f.leggi(n));
+    EXPECT_EQ(n, 3);
+}
+
+TEST(FileDati, UnFileCheNonCeNonSiApre)
+{
+    Cartella c;
+    FileDati f((c.percorso / "manca.dat").string().c_str());
+    EXPECT_FALSE(f.aperto());
+    float x = 1;
+    EXPECT_FALSE(f.leggi(x));
+    EXPECT_FALSE(f.fine());
+}
+
+}  // namespace
