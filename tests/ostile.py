@@ -1,0 +1,540 @@
+#!/usr/bin/env python3
+"""Input ostile: un programma contro centinaia di input generati a caso.
+
+Uso: ostile.py ESEGUIBILE [--seme N] [--caso K] [--elenco] [--deve-fallire]
+
+Per ogni input generato il programma deve finire entro LIMITE secondi, con
+stato 0, senza scrivere nulla sullo standard error (e quindi senza rapporti
+dei sanitizer) e senza "nan" o "inf" nell'uscita. Nella compilazione con i
+sanitizer le variabili dei programmi nascono con uno schema di byte
+riconoscibile (-ftrivial-auto-var-init=pattern): se l'uscita mostra quel
+valore, il programma ha stampato una variabile mai assegnata.
+
+Gli input vengono da un generatore con seme: lo stesso seme da' gli stessi
+input. Se un caso fallisce si stampano il seme, il numero del caso e il comando
+per rifarlo da solo. Il seme di partenza si puo' cambiare con --seme o con la
+variabile OSTILE_SEME; OSTILE_LIMITE cambia i secondi concessi a ogni caso.
+
+Quello che serve sapere di ogni programma (le risposte di una sessione tipica,
+i file che legge o scrive) sta nella tabella PROGRAMMI. Un programma che non
+c'e' viene trattato come un programma da tastiera qualsiasi.
+
+Con --deve-fallire il controllo e' rovesciato: riesce solo se almeno un caso
+fallisce con un rapporto di un sanitizer e almeno uno per una variabile mai
+assegnata (serve a provare che questi difetti fanno davvero fallire le prove).
+"""
+
+import argparse
+import os
+import random
+import re
+import select
+import shutil
+import stat
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+import zlib
+from dataclasses import dataclass, field
+
+SEME = int(os.environ.get("OSTILE_SEME", "20261215"))
+LIMITE = float(os.environ.get("OSTILE_LIMITE", "30"))  # secondi: solo contro i programmi appesi
+
+INT_MAX, INT_MIN = 2147483647, -2147483648
+
+# Ambienti ostili: lo standard input chiuso (il descrittore 0 non c'e'),
+# l'uscita su un dispositivo pieno (ogni scrittura fallisce).
+INGRESSO_CHIUSO = "standard input chiuso"
+USCITA_PIENA = "uscita su /dev/full"
+
+# Segnaposto per i file di lavoro che non sono file normali.
+MANCANTE = "mancante"
+CARTELLA = "cartella"
+ILLEGGIBILE = "illeggibile"  # file con permessi 000 (root lo legge lo stesso)
+COLLEGAMENTO_ROTTO = "collegamento rotto"
+
+
+@dataclass
+class Programma:
+    risposte: list = field(default_factory=list)  # una sessione tipica, risposta per risposta
+    tastiera: bool = True  # legge dallo standard input
+    file_letti: tuple = ()  # (nome, "interi" | "decimali" | "clienti")
+    file_scritti: tuple = ()
+    # Quanta uscita e' ammessa: i programmi che disegnano o elencano quanto
+    # chiesto possono scrivere gigabyte senza sbagliare; arrivati al limite si
+    # fermano e il caso conta come riuscito se fin li' non c'e' nulla di storto.
+    uscita_proporzionale: bool = False
+    extra: tuple = ()  # input scelti a mano, oltre a quelli generati
+
+
+def voti(*v):
+    return [str(x) for x in v]
+
+
+PROGRAMMI = {
+    "segment_length": Programma(voti(1, 2, 3, 4)),
+    "jury_scores": Programma(["2", "Anna", *voti(*range(1, 11)), "Bruno", *voti(*range(10, 0, -1))]),
+    "parity_sign_shares": Programma(voti(3, 1, 2, -3),
+                                    extra=("0\n", "-1\n", "-2147483648\n", "1\n0\n")),
+    "best_pair_mean": Programma(voti(3, 1, 2, 5, 6, 3, 3),
+                                extra=("1\n2147483647\n2147483647\n", "1\n-2147483648\n-2147483648\n",
+                                       "0\n2147483647\n1\n")),
+    "even_in_range": Programma(voti(-5, 3, -1, 10), uscita_proporzionale=True,
+                               extra=("2147483647\n2147483647\n", "2147483646\n2147483647\n",
+                                      "2147483647\n2147483640\n", "2147483640\n2147483647\n",
+                                      "0\n0\n")),
+    "star_grid": Programma(voti(2, 3), uscita_proporzionale=True,
+                           extra=("0\n2147483647\n", "-2147483648\n2147483647\n", "3\n-2147483648\n")),
+    "loop_forms": Programma(tastiera=False),
+    "additive_series": Programma(voti(0, -1, 7), extra=("46\n", "47\n", "2147483647\n")),
+    "population_totals": Programma(["0", "2", "Lazio", "2", "100", "200", "Umbria", "1", "50"],
+                                   extra=("1\nX\n2\n2147483647\n1\n", "2\nA\n1\n2147483647\nB\n1\n1\n",
+                                          "1\nX\n2\n-2147483648\n-1\n")),
+    "times_table": Programma(voti(0, 11, 3)),
+    "square_sums": Programma(voti(3, 2),
+                             extra=("2147483647\n0\n", "2147483647\n2147483647\n", "3\n2147483646\n",
+                                    "2147483647\n-2147483648\n", "100000\n-46341\n", "5\n46340\n")),
+    "guess_game": Programma(["25", *voti(*range(1, 22))]),
+    "mean_age": Programma(voti(20, 30, 41, 0),
+                          extra=("119\n" * 20000 + "0\n",)),
+    "capped_sum": Programma(voti(5, 101, 100, 0), extra=("100\n" * 30000 + "0\n",)),
+    "mark_average": Programma(["6.5", "7", "8", "0"],
+                              extra=("3.4e38\n3.4e38\n0\n", "-3.4e38\n-3.4e38\n0\n", "1e-45\n0\n",
+                                     "3.4e38\n-3.4e38\n0\n", "1\n" * 20000 + "0\n")),
+    "five_tries": Programma(voti(10, 20, 30, 40, 5),
+                            extra=("2147483647\n", "99\n2147483647\n", "-2147483648\n-1\n")),
+    "value_lister": Programma(tastiera=False, file_letti=(("dati.dat", "interi"),)),
+    "stored_total": Programma(tastiera=False, file_letti=(("numeri.dat", "interi"),)),
+    "largest_of_four": Programma(tastiera=False, file_letti=(("dati.dat", "interi"),)),
+    "ascending_check": Programma(tastiera=False, file_letti=(("dati.dat", "interi"),)),
+    "grade_extremes": Programma(tastiera=False, file_letti=(("voti.dat", "decimali"),)),
+    "lowest_spend": Programma(tastiera=False, file_letti=(("Clienti.txt", "clienti"),)),
+    "greeting_writer": Programma(tastiera=False, file_scritti=("prova.txt",)),
+    "seed_demo": Programma(tastiera=False),
+    "random_until_zero": Programma(tastiera=False),
+}
+
+GENERICO = Programma(voti(3, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10))
+
+# Uscita oltre la quale un programma e' considerato fuori controllo; per quelli
+# a uscita proporzionale e' il punto in cui si smette di leggere.
+USCITA_MASSIMA = 64 << 20
+USCITA_PROPORZIONALE = 2 << 20
+
+# Risposte sbagliate o estreme, da mettere al posto di ciascuna risposta.
+CATTIVE = ["2147483647", "-2147483648", "2147483648", "-2147483649", "99999999999999999999",
+           "0x7fffffff", "-0x80000000", "017777777777", "0", "-0", "-1", "", "abc", "6,5", "1e39",
+           "3.4e38", "-3.4e38", "1e-45", ".", "+", "-", "x" * 25, "\xe8", "\t \t", "12abc", "0x"]
+
+PER_DOMANDA = 6
+
+GETTONI = CATTIVE + ["1", "2", "3", "7", "10", "50", "100", "101", "119", "120", "-5", "08", "010",
+                     "0x1F", "6.5", "0.0", "5.95", "1e3", "1e", "2.5e-1", "Anna", "Emilia Romagna",
+                     "uno", "\x00", "\x7f", "\xff\xfe", "\x1b[2J", "%s%n%i", "-.", ",", ";", "0x1p3"]
+
+SPAZI = [" ", "\n", "\r\n", "\t", "  \n\n", "\n"]
+
+
+def senza_nan_inf(b):
+    """Toglie dall'input le parole nan e inf, che un programma puo' ripetere
+    tali e quali (un nome): cosi' un "nan" nell'uscita e' sempre un numero."""
+    return re.sub(rb"(?i)(nan|inf)", b"n_n", b)
+
+
+def latin(s):
+    return s.encode("latin-1")
+
+
+def righe(risposte, finale="\n"):
+    return latin("\n".join(risposte) + (finale if risposte else ""))
+
+
+def byte_a_caso(g, n):
+    return bytes(g.getrandbits(8) for _ in range(n))
+
+
+def gettoni_a_caso(g, n):
+    out = []
+    for _ in range(n):
+        out.append(g.choice(GETTONI))
+        out.append(g.choice(SPAZI))
+    if g.random() < 0.3:
+        out.pop()  # senza l'ultimo a capo
+    return latin("".join(out))
+
+
+def numeri_a_caso(g, n, decimali=False):
+    out = []
+    for _ in range(n):
+        k = g.random()
+        if decimali:
+            v = (f"{g.uniform(-20, 20):.{g.randint(0, 8)}f}" if k < 0.7 else
+                 g.choice(["3.4e38", "1e39", "-1e39", "1e-50", "0", "-0", ".5", "5.", "6", "1e", "7e+"]))
+        else:
+            v = (str(g.randint(-1000, 1000)) if k < 0.6 else
+                 str(g.randint(INT_MIN, INT_MAX)) if k < 0.8 else
+                 g.choice(["2147483647", "-2147483648", "2147483648", "0x7fffffff", "017", "08", "0x"]))
+        out.append(v)
+        out.append(g.choice(SPAZI))
+    return latin("".join(out))
+
+
+@dataclass
+class Caso:
+    descrizione: str
+    ingresso: bytes = b""
+    file: dict = field(default_factory=dict)  # nome -> bytes o segnaposto
+    ambiente: str = ""  # INGRESSO_CHIUSO, USCITA_PIENA
+
+
+def casi_tastiera(g, p):
+    casi = [Caso("input vuoto", b"")]
+    r = p.risposte
+    # Input tagliato a ogni domanda, anche a meta' di una risposta.
+    for k in range(len(r) + 1):
+        casi.append(Caso(f"input tagliato dopo {k} risposte", righe(r[:k])))
+        if k < len(r):
+            casi.append(Caso(f"input tagliato a meta' della risposta {k + 1}",
+                             righe(r[:k]) + latin(r[k][:max(1, len(r[k]) // 2)])))
+    # Ogni risposta, a turno, sostituita da una cattiva: ogni domanda ne riceve
+    # PER_DOMANDA, a rotazione, cosi' che tutte passino da tutte le domande
+    # quando le domande sono abbastanza.
+    per_domanda = max(PER_DOMANDA, -(-len(CATTIVE) // max(1, len(r))))
+    for k in range(len(r)):
+        for j in range(per_domanda):
+            cattiva = CATTIVE[(k * per_domanda + j) % len(CATTIVE)]
+            casi.append(Caso(f"risposta {k + 1} = {cattiva!r}", righe(r[:k] + [cattiva] + r[k + 1:])))
+    # Tutte le risposte estreme insieme.
+    for estrema in ["2147483647", "-2147483648", "1e39", "3.4e38", "-3.4e38", "0", "-1", "x" * 1000]:
+        casi.append(Caso(f"ogni risposta = {estrema[:20]!r}", righe([estrema] * (len(r) + 30))))
+    # Righe e parole lunghissime.
+    lungo = 1 << 20
+    casi += [
+        Caso("una riga di un milione di cifre", b"1" * lungo + b"\n" + righe(r)),
+        Caso("un milione di spazi, poi le risposte", b" " * lungo + righe(r)),
+        Caso("un milione di a capo, poi le risposte", b"\n" * lungo + righe(r)),
+        Caso("una parola di un milione di lettere", b"a" * lungo + b"\n" + righe(r)),
+        Caso("a ogni risposta una parola lunga", righe(["W" * 5000] * len(r) + r)),
+        Caso("le risposte tutte su una riga", latin(" ".join(r))),
+        Caso("zero lungo e poi cifre", b"0" * 5000 + b"7\n" + righe(r)),
+        Caso("un decimale di mille cifre", b"0." + b"3" * 1000 + b"\n" + righe(r)),
+        Caso("diecimila righe sbagliate", b"zz\n" * 10000),
+    ]
+    for n in range(20):
+        casi.append(Caso(f"byte a caso ({n})", byte_a_caso(g, g.choice([1, 10, 100, 2000]))))
+    for n in range(40):
+        casi.append(Caso(f"gettoni a caso ({n})", gettoni_a_caso(g, g.randint(1, 80))))
+    for n in range(10):
+        casi.append(Caso(f"risposte valide mescolate ({n})",
+                         righe(g.sample(r, len(r)) + [g.choice(GETTONI) for _ in range(5)]) if r else b""))
+    for n, testo in enumerate(p.extra):
+        casi.append(Caso(f"scelto a mano ({n}): {testo[:40]!r}", latin(testo)))
+    return casi
+
+
+def contenuti_file(g, tipo):
+    """Contenuti ostili per un file di dati."""
+    dec = tipo == "decimali"
+    numeri = (lambda n: numeri_a_caso(g, n, dec))
+    cont = [
+        ("file vuoto", b""),
+        ("solo spazi", b" \n\t\r\n"),
+        ("un numero senza a capo finale", b"7"),
+        ("numeri senza a capo finale", b"1 2 3"),
+        ("a capo CRLF", b"4\r\n8\r\n15\r\n"),
+        ("a capo CRLF senza l'ultimo", b"4\r\n8\r\n15"),
+        ("solo CR", b"4\r8\r15\r"),
+        ("numeri enormi", b"99999999999999999999 2147483648 -2147483649 1e39\n"),
+        ("limiti dei 32 bit", b"2147483647 2147483647 2147483647 -2147483648 -2147483648\n"),
+        ("somme che escono dai 32 bit", b"2147483647\n1\n"),
+        ("somme negative che escono dai 32 bit", b"-2147483648\n-1\n"),
+        ("decimali estremi", b"3.4e38 3.4e38 -3.4e38 1e-45 1e39\n"),
+        ("una parola", b"uno\n"),
+        ("numero e parola", b"4 x 8\n"),
+        ("parola in fondo", b"4 8 x"),
+        ("segno da solo", b"5 -\n"),
+        ("punto da solo", b"5 . 6\n"),
+        ("esadecimali e ottali", b"010 0x10 0x 08 0789\n"),
+        ("byte zero", b"1\x002\n"),
+        ("binario", byte_a_caso(g, 4096)),
+        ("binario con numeri", numeri(50) + byte_a_caso(g, 64)),
+        ("un numero di un milione di cifre", b"7" * (1 << 20)),
+        ("una riga lunghissima di numeri", b" ".join(b"1" for _ in range(200000)) + b"\n"),
+        ("centomila righe", b"3\n" * 100000),
+        ("UTF-8 con BOM", b"\xef\xbb\xbf1 2 3\n"),
+        ("virgole decimali", b"5,5 6,5\n"),
+    ]
+    if tipo == "clienti":
+        cont += [
+            ("clienti: tre pagamenti", b"3\n101 25.50\n102 12.30\n103 40.00\n"),
+            ("clienti: conteggio zero", b"0\n101 25.50\n"),
+            ("clienti: conteggio negativo", b"-3\n101 25.50\n"),
+            ("clienti: solo il conteggio", b"3\n"),
+            ("clienti: solo il conteggio, senza a capo", b"3"),
+            ("clienti: primo record a meta'", b"3\n101\n"),
+            ("clienti: primo record non numerico", b"3\nabc 5\n"),
+            ("clienti: importo non numerico", b"3\n101 abc\n102 5\n"),
+            ("clienti: importo enorme", b"2\n101 1e39\n102 5\n"),
+            ("clienti: tessera enorme", b"2\n99999999999 5\n102 5\n"),
+            ("clienti: ultimo importo senza a capo", b"2\n101 5.5\n102 4.5"),
+            ("clienti: CRLF", b"2\r\n101 5.5\r\n102 4.5\r\n"),
+        ]
+        for n in range(10):
+            cont.append((f"clienti a caso ({n})", latin(str(g.randint(-3, 5))) + b"\n" + numeri(g.randint(0, 30))))
+    for n in range(15):
+        cont.append((f"numeri a caso ({n})", numeri(g.randint(0, 60))))
+    for n in range(10):
+        cont.append((f"gettoni a caso ({n})", gettoni_a_caso(g, g.randint(1, 40))))
+    return cont
+
+
+def casi_file(g, p):
+    casi = []
+    for nome, tipo in p.file_letti:
+        for descr, contenuto in contenuti_file(g, tipo):
+            casi.append(Caso(f"{nome}: {descr}", file={nome: contenuto}))
+        for segnaposto in (MANCANTE, CARTELLA, ILLEGGIBILE, COLLEGAMENTO_ROTTO):
+            casi.append(Caso(f"{nome}: {segnaposto}", file={nome: segnaposto}))
+        casi.append(Caso(f"{nome} con un altro nome (maiuscole)", file={nome.upper(): b"1 2 3\n"}))
+    for nome in p.file_scritti:
+        casi += [
+            Caso(f"{nome}: non c'e'", file={}),
+            Caso(f"{nome}: c'e' gia', lungo", file={nome: b"vecchio\n" * 10000}),
+            Caso(f"{nome}: una cartella con quel nome", file={nome: CARTELLA}),
+            Caso(f"{nome}: collegamento a una cartella che non c'e'", file={nome: COLLEGAMENTO_ROTTO}),
+            Caso(f"{nome}: senza permessi", file={nome: ILLEGGIBILE}),
+        ]
+    return casi
+
+
+def genera(nome, seme):
+    """Tutti i casi di un programma, sempre gli stessi per lo stesso seme."""
+    p = PROGRAMMI.get(nome, GENERICO)
+    g = random.Random(zlib.crc32(nome.encode()) ^ seme)
+    casi = []
+    if p.tastiera:
+        casi += casi_tastiera(g, p)
+    else:
+        # Chi non legge la tastiera la ignora, qualunque cosa ci sia.
+        casi += [Caso("nessun input"), Caso("byte a caso sulla tastiera", byte_a_caso(g, 3000)),
+                 Caso("risposte sulla tastiera", b"1\n2\n3\n")]
+    casi += casi_file(g, p)
+    if p.file_letti:
+        # Gli stessi file con qualcosa anche sulla tastiera.
+        nome_file = p.file_letti[0][0]
+        casi.append(Caso("file giusto e tastiera piena", gettoni_a_caso(g, 50), {nome_file: b"1 2 3 4\n"}))
+    # Ambienti ostili, con una sessione tipica e i file di dati giusti.
+    file_giusti = {n: (b"3\n101 25.50\n102 12.30\n" if t == "clienti" else b"4 8 15 16\n")
+                   for n, t in p.file_letti}
+    for ambiente in (INGRESSO_CHIUSO, USCITA_PIENA):
+        casi.append(Caso(ambiente, righe(p.risposte) if p.tastiera else b"", dict(file_giusti), ambiente=ambiente))
+    for c in casi:
+        c.ingresso = senza_nan_inf(c.ingresso)
+        c.file = {k: senza_nan_inf(v) if isinstance(v, bytes) else v for k, v in c.file.items()}
+    return p, casi
+
+
+def prepara(cartella, file):
+    for nome, contenuto in file.items():
+        percorso = os.path.join(cartella, nome)
+        if contenuto == MANCANTE:
+            continue
+        if contenuto == CARTELLA:
+            os.mkdir(percorso)
+        elif contenuto == COLLEGAMENTO_ROTTO:
+            os.symlink(os.path.join(cartella, "non_esiste", nome), percorso)
+        elif contenuto == ILLEGGIBILE:
+            with open(percorso, "wb") as f:
+                f.write(b"1 2 3\n")
+            os.chmod(percorso, 0)
+        else:
+            with open(percorso, "wb") as f:
+                f.write(contenuto)
+
+
+def pulisci(cartella):
+    for radice, cartelle, file in os.walk(cartella):
+        for n in cartelle + file:
+            try:
+                os.chmod(os.path.join(radice, n), stat.S_IRWXU, follow_symlinks=False)
+            except (OSError, NotImplementedError):
+                pass
+    shutil.rmtree(cartella, ignore_errors=True)
+
+
+@dataclass
+class Esito:
+    uscita: bytes
+    errore: bytes
+    stato: object  # int, o None se e' stato fermato
+    fermato: str = ""  # perche' e' stato fermato
+
+
+def avvia(eseguibile, caso, uscita_massima):
+    """Un'esecuzione in una cartella nuova; l'ingresso arriva da una pipe."""
+    cartella = tempfile.mkdtemp(prefix="ostile_")
+    try:
+        prepara(cartella, caso.file)
+        pieno = open(os.devnull if caso.ambiente != USCITA_PIENA else "/dev/full", "wb")
+        pr = subprocess.Popen([eseguibile], cwd=cartella, stdin=subprocess.PIPE,
+                              stdout=pieno if caso.ambiente == USCITA_PIENA else subprocess.PIPE,
+                              stderr=subprocess.PIPE,
+                              preexec_fn=(lambda: os.close(0)) if caso.ambiente == INGRESSO_CHIUSO else None)
+        pieno.close()
+
+        def scrivi():
+            try:
+                pr.stdin.write(caso.ingresso)
+            except (BrokenPipeError, OSError):
+                pass
+            try:
+                pr.stdin.close()
+            except (BrokenPipeError, OSError):
+                pass
+
+        scrittore = threading.Thread(target=scrivi, daemon=True)
+        scrittore.start()
+        uscita, errore = bytearray(), bytearray()
+        aperti = {pr.stderr.fileno(): errore}
+        if pr.stdout:
+            aperti[pr.stdout.fileno()] = uscita
+        scadenza = time.monotonic() + LIMITE
+        fermato = ""
+        while aperti:
+            resta = scadenza - time.monotonic()
+            if resta <= 0:
+                fermato = f"non e' finito entro {LIMITE:.0f} s"
+                break
+            pronti, _, _ = select.select(list(aperti), [], [], resta)
+            for fd in pronti:
+                dati = os.read(fd, 1 << 16)
+                if dati:
+                    aperti[fd] += dati
+                else:
+                    del aperti[fd]
+            if len(uscita) > uscita_massima:
+                fermato = f"uscita oltre {uscita_massima >> 20} MB"
+                break
+        if fermato:
+            pr.kill()
+        try:
+            stato = pr.wait(max(1.0, scadenza - time.monotonic()))
+        except subprocess.TimeoutExpired:
+            pr.kill()
+            pr.wait()
+            fermato = fermato or f"non e' finito entro {LIMITE:.0f} s"
+            stato = None
+        scrittore.join(5)
+        for f in (pr.stdout, pr.stderr):
+            if f:
+                f.close()
+        dopo = {}
+        for nome in caso.file:
+            percorso = os.path.join(cartella, nome)
+            if os.path.isfile(percorso) and not os.path.islink(percorso):
+                try:
+                    with open(percorso, "rb") as f:
+                        dopo[nome] = f.read()
+                except OSError:
+                    pass
+        prova = os.path.join(cartella, "prova.txt")
+        if os.path.isfile(prova):
+            with open(prova, "rb") as f:
+                dopo["prova.txt"] = f.read()
+        return Esito(bytes(uscita), bytes(errore), None if fermato else stato, fermato), dopo
+    finally:
+        pulisci(cartella)
+
+
+NAN_INF = re.compile(rb"(?i)(?<![a-z_])-?(nan|inf)(?![a-z_])")
+# I valori delle variabili mai assegnate con -ftrivial-auto-var-init=pattern:
+# byte 0xFE con GCC (int, long long, float stampato), 0xAA per gli interi con clang.
+MAI_ASSEGNATO = re.compile(rb"(?<![0-9])(-16843010|-72340172838076674|-1431655766|-6148914691236517206"
+                           rb"|-169473953031737902729750710990328037376)(?![0-9])")
+SANITIZER = re.compile(rb"Sanitizer|runtime error:")
+
+
+def difetti(nome, p, caso, e, dopo):
+    """Cosa c'e' di sbagliato in un'esecuzione (lista vuota: niente)."""
+    d = []
+    proporzionale = p.uscita_proporzionale and e.fermato.startswith("uscita oltre")
+    if e.fermato and not proporzionale:
+        d.append(e.fermato)
+    if e.stato is not None and e.stato != 0:
+        d.append(f"stato di uscita {e.stato}" + (" (segnale)" if e.stato < 0 else ""))
+    if e.errore:
+        tipo = "rapporto di un sanitizer" if SANITIZER.search(e.errore) else "standard error non vuoto"
+        d.append(f"{tipo}: {e.errore[:1500].decode('latin-1')}")
+    m = NAN_INF.search(e.uscita)
+    if m:
+        d.append(f"'{m.group().decode()}' nell'uscita: ...{e.uscita[max(0, m.start() - 80):m.end() + 20]!r}")
+    m = MAI_ASSEGNATO.search(e.uscita)
+    if m:
+        d.append(f"una variabile mai assegnata nell'uscita ({m.group().decode()}): "
+                 f"...{e.uscita[max(0, m.start() - 80):m.end() + 20]!r}")
+    if nome == "greeting_writer" and b"Scrittura avvenuta correttamente" in e.uscita:
+        if dopo.get("prova.txt") != b"Ciao Vorkelo\nCome stai\n":
+            d.append(f"dice di aver scritto, ma prova.txt contiene {dopo.get('prova.txt', b'(nulla)')[:80]!r}")
+    return d
+
+
+def main():
+    a = argparse.ArgumentParser(description=__doc__.split("\n")[0])
+    a.add_argument("eseguibile")
+    a.add_argument("--seme", type=int, default=SEME)
+    a.add_argument("--caso", type=int, action="append", help="solo questo caso (si puo' ripetere)")
+    a.add_argument("--elenco", action="store_true", help="elenca i casi senza eseguirli")
+    a.add_argument("--deve-fallire", action="store_true")
+    arg = a.parse_args()
+
+    eseguibile = os.path.abspath(arg.eseguibile)
+    nome = os.path.basename(eseguibile)
+    p, casi = genera(nome, arg.seme)
+    scelti = arg.caso if arg.caso else range(len(casi))
+    if arg.elenco:
+        for k in scelti:
+            print(f"{k:4} {casi[k].descrizione}")
+        return 0
+
+    uscita_massima = USCITA_PROPORZIONALE if p.uscita_proporzionale else USCITA_MASSIMA
+    passati = falliti = sanitizer = mai_assegnati = appesi = 0
+    inizio = time.monotonic()
+    for k in scelti:
+        caso = casi[k]
+        e, dopo = avvia(eseguibile, caso, uscita_massima)
+        d = difetti(nome, p, caso, e, dopo)
+        if d:
+            falliti += 1
+            sanitizer += any(x.startswith("rapporto di un sanitizer") for x in d)
+            mai_assegnati += any(x.startswith("una variabile mai assegnata") for x in d)
+            appesi += any(x.startswith("non e' finito") for x in d)
+            if not arg.deve_fallire or falliti <= 3:
+                print(f"FALLITO {nome} caso {k}: {caso.descrizione} (seme {arg.seme})")
+                for x in d:
+                    print("  " + x.replace("\n", "\n  "))
+                print(f"  ingresso: {caso.ingresso[:300]!r}{' ...' if len(caso.ingresso) > 300 else ''}")
+                for f, c in caso.file.items():
+                    print(f"  file {f}: {c[:300] if isinstance(c, bytes) else c!r}")
+                print(f"  per rifarlo: {sys.executable} {os.path.abspath(__file__)} {eseguibile} "
+                      f"--seme {arg.seme} --caso {k}")
+        else:
+            passati += 1
+        if arg.deve_fallire and sanitizer and mai_assegnati:
+            break
+        if appesi >= 3:
+            print(f"{nome}: {appesi} casi non finiti, lascio stare gli altri")
+            break
+    durata = time.monotonic() - inizio
+    print(f"{nome}: {passati + falliti} input provati in {durata:.1f} s (seme {arg.seme})")
+    if arg.deve_fallire:
+        print(f"{nome}: {sanitizer} casi fermati da un sanitizer, {mai_assegnati} con una variabile "
+              "mai assegnata nell'uscita; ne servono almeno uno e uno")
+        return 0 if sanitizer > 0 and mai_assegnati > 0 else 1
+    print(f"{passati} passed, {falliti} failed")
+    return 1 if falliti else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
