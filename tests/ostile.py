@@ -187,6 +187,7 @@ class Caso:
     ingresso: bytes = b""
     file: dict = field(default_factory=dict)  # nome -> bytes o segnaposto
     ambiente: str = ""  # INGRESSO_CHIUSO, USCITA_PIENA
+    a_pezzi: bool = False  # l'ingresso arriva un byte alla volta, come battuto piano
 
 
 def casi_tastiera(g, p):
@@ -221,6 +222,9 @@ def casi_tastiera(g, p):
         Caso("zero lungo e poi cifre", b"0" * 5000 + b"7\n" + righe(r)),
         Caso("un decimale di mille cifre", b"0." + b"3" * 1000 + b"\n" + righe(r)),
         Caso("diecimila righe sbagliate", b"zz\n" * 10000),
+        Caso("una sessione battuta un byte alla volta", righe(r), a_pezzi=True),
+        Caso("risposte sbagliate battute un byte alla volta",
+             righe([x for a in r for x in ("6,5 x", a)]), a_pezzi=True),
     ]
     for n in range(20):
         casi.append(Caso(f"byte a caso ({n})", byte_a_caso(g, g.choice([1, 10, 100, 2000]))))
@@ -386,7 +390,13 @@ def avvia(eseguibile, caso, uscita_massima):
 
         def scrivi():
             try:
-                pr.stdin.write(caso.ingresso)
+                if caso.a_pezzi:
+                    for i in range(len(caso.ingresso)):
+                        pr.stdin.write(caso.ingresso[i:i + 1])
+                        pr.stdin.flush()
+                        time.sleep(0.002)
+                else:
+                    pr.stdin.write(caso.ingresso)
             except (BrokenPipeError, OSError):
                 pass
             try:
