@@ -287,10 +287,12 @@ def contenuti_file(g, tipo):
         ]
         for n in range(10):
             cont.append((f"clienti a caso ({n})", latin(str(g.randint(-3, 5))) + b"\n" + numeri(g.randint(0, 30))))
-    for n in range(15):
+    for n in range(40):
         cont.append((f"numeri a caso ({n})", numeri(g.randint(0, 60))))
-    for n in range(10):
+    for n in range(30):
         cont.append((f"gettoni a caso ({n})", gettoni_a_caso(g, g.randint(1, 40))))
+    for n in range(10):
+        cont.append((f"byte a caso ({n})", byte_a_caso(g, g.choice([1, 3, 10, 300]))))
     return cont
 
 
@@ -322,8 +324,9 @@ def genera(nome, seme):
         casi += casi_tastiera(g, p)
     else:
         # Chi non legge la tastiera la ignora, qualunque cosa ci sia.
-        casi += [Caso("nessun input"), Caso("byte a caso sulla tastiera", byte_a_caso(g, 3000)),
-                 Caso("risposte sulla tastiera", b"1\n2\n3\n")]
+        casi += [Caso("nessun input"), Caso("risposte sulla tastiera", b"1\n2\n3\n")]
+        casi += [Caso(f"byte a caso sulla tastiera ({n})", byte_a_caso(g, g.choice([10, 3000, 100000])))
+                 for n in range(5)]
     casi += casi_file(g, p)
     if p.file_letti:
         # Gli stessi file con qualcosa anche sulla tastiera.
