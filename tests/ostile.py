@@ -123,6 +123,9 @@ GENERICO = Programma(voti(3, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10))
 USCITA_MASSIMA = 64 << 20
 USCITA_PROPORZIONALE = 2 << 20
 
+# LeakSanitizer guarda un caso ogni tanti (vedi avvia).
+CONTROLLO_PERDITE = 3
+
 # Risposte sbagliate o estreme, da mettere al posto di ciascuna risposta.
 CATTIVE = ["2147483647", "-2147483648", "2147483648", "-2147483649", "99999999999999999999",
            "0x7fffffff", "-0x80000000", "017777777777", "0", "-0", "-1", "", "abc", "6,5", "1e39",
@@ -379,13 +382,21 @@ class Esito:
     fermato: str = ""  # perche' e' stato fermato
 
 
-def avvia(eseguibile, caso, uscita_massima):
-    """Un'esecuzione in una cartella nuova; l'ingresso arriva da una pipe."""
+def avvia(eseguibile, caso, uscita_massima, perdite=True):
+    """Un'esecuzione in una cartella nuova; l'ingresso arriva da una pipe.
+
+    Con perdite=False LeakSanitizer non guarda la memoria alla fine: e' la meta'
+    del tempo di un'esecuzione con i sanitizer, e le perdite si cercano gia' in
+    un caso ogni CONTROLLO_PERDITE."""
     cartella = tempfile.mkdtemp(prefix="ostile_")
+    env = None
+    if not perdite:
+        env = dict(os.environ)
+        env["ASAN_OPTIONS"] = ":".join(x for x in [env.get("ASAN_OPTIONS", ""), "detect_leaks=0"] if x)
     try:
         prepara(cartella, caso.file)
         pieno = open(os.devnull if caso.ambiente != USCITA_PIENA else "/dev/full", "wb")
-        pr = subprocess.Popen([eseguibile], cwd=cartella, stdin=subprocess.PIPE,
+        pr = subprocess.Popen([eseguibile], cwd=cartella, env=env, stdin=subprocess.PIPE,
                               stdout=pieno if caso.ambiente == USCITA_PIENA else subprocess.PIPE,
                               stderr=subprocess.PIPE,
                               preexec_fn=(lambda: os.close(0)) if caso.ambiente == INGRESSO_CHIUSO else None)
@@ -516,7 +527,7 @@ def main():
     inizio = time.monotonic()
     for k in scelti:
         caso = casi[k]
-        e, dopo = avvia(eseguibile, caso, uscita_massima)
+        e, dopo = avvia(eseguibile, caso, uscita_massima, perdite=k % CONTROLLO_PERDITE == 0)
         d = difetti(nome, p, caso, e, dopo)
         if d:
             falliti += 1
