@@ -72,6 +72,14 @@ constexpr std::size_t cifre_conservate = 200;
 // Oltre questa grandezza l'esponente decimale da' comunque zero o infinito.
 constexpr long long esponente_limite = 100000;
 
+// Il segno facoltativo davanti al numero: dice quanti byte occupa (0 o 1),
+// senza consumarlo.
+std::size_t segno(Sorgente& s, bool& negativo)
+{
+    negativo = s.guarda() == '-';
+    return negativo || s.guarda() == '+' ? 1 : 0;
+}
+
 }  // namespace
 
 Esito leggi_intero(Sorgente& s, int& valore)
@@ -79,12 +87,8 @@ Esito leggi_intero(Sorgente& s, int& valore)
     if (!salta_spazi(s))
         return Esito::fine_input;
 
-    std::size_t k = 0;
     bool negativo = false;
-    if (s.guarda() == '+' || s.guarda() == '-') {
-        negativo = s.guarda() == '-';
-        k = 1;
-    }
+    std::size_t k = segno(s, negativo);
     if (!cifra_decimale(s.guarda(k)))
         return Esito::non_numero;
 
@@ -120,12 +124,8 @@ Esito leggi_decimale(Sorgente& s, float& valore)
     if (!salta_spazi(s))
         return Esito::fine_input;
 
-    std::size_t k = 0;
     bool negativo = false;
-    if (s.guarda() == '+' || s.guarda() == '-') {
-        negativo = s.guarda() == '-';
-        k = 1;
-    }
+    std::size_t k = segno(s, negativo);
     if (!cifra_decimale(s.guarda(k)) && !(s.guarda(k) == '.' && cifra_decimale(s.guarda(k + 1))))
         return Esito::non_numero;
     s.avanza(k);

@@ -6,6 +6,7 @@ numeri si confrontano con quelli della stessa libreria, senza scriverli a mano."
 import ctypes
 import ctypes.util
 import os
+import time
 from datetime import datetime, timedelta, timezone
 
 from dialogo import esegui
@@ -45,3 +46,12 @@ def al_secondo(eseguibile, t):
     env = dict(os.environ, TZ="UTC",
                ASAN_OPTIONS=(asan + ":" if asan else "") + "verify_asan_link_order=0")
     return controlla(*esegui(eseguibile, prima=["faketime", "-f", data], env=env))
+
+
+def con_l_orologio_vero(eseguibile, attesa):
+    """Senza faketime il seme e' un secondo fra l'avvio e la fine del programma."""
+    prima = int(time.time())
+    uscita = controlla(*esegui(eseguibile))
+    dopo = int(time.time())
+    assert uscita in {attesa(t) for t in range(prima, dopo + 1)}, \
+        f"nessun secondo fra {prima} e {dopo} da' {uscita!r}"

@@ -3,10 +3,8 @@
 # l'orologio del programma con faketime, cosi' il seme e' noto. Gli istanti con
 # un elenco vuoto o di una sola riga si cercano qui, con la libreria.
 import re
-import time
 
-from casuale import ISTANTI, MARZO_2026, al_secondo, controlla, libc
-from dialogo import esegui
+from casuale import al_secondo, con_l_orologio_vero, ISTANTI, libc, MARZO_2026
 
 
 def elenco(seme):
@@ -70,11 +68,7 @@ def stesso_secondo_stesso_elenco(eseguibile):
 
 
 def con_l_orologio_vero_il_seme_e_il_secondo_dell_avvio(eseguibile):
-    prima = int(time.time())
-    uscita = controlla(*esegui(eseguibile))
-    dopo = int(time.time())
-    assert uscita in {attesa(t) for t in range(prima, dopo + 1)}, \
-        f"nessun secondo fra {prima} e {dopo} da' {uscita!r}"
+    con_l_orologio_vero(eseguibile, attesa)
 
 
 CASI = [

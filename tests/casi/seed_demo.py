@@ -2,10 +2,8 @@
 # mano ma li chiedono alla stessa libreria (rand e srand via ctypes) e fermano
 # l'orologio del programma con faketime, cosi' il seme dell'esempio 3 e' noto.
 import re
-import time
 
-from casuale import ISTANTI, MARZO_2026, al_secondo, controlla, estrazioni
-from dialogo import esegui
+from casuale import al_secondo, con_l_orologio_vero, estrazioni, ISTANTI, MARZO_2026
 
 
 def attesa(seme):
@@ -54,11 +52,7 @@ def esempio_4_sempre_fra_1_e_10(eseguibile):
 
 
 def con_l_orologio_vero_il_seme_e_il_secondo_dell_avvio(eseguibile):
-    prima = int(time.time())
-    uscita = controlla(*esegui(eseguibile))
-    dopo = int(time.time())
-    assert uscita in {attesa(t) for t in range(prima, dopo + 1)}, \
-        f"nessun secondo fra {prima} e {dopo} da' {uscita!r}"
+    con_l_orologio_vero(eseguibile, attesa)
 
 
 CASI = [
