@@ -148,6 +148,11 @@ class Processo:
         self.p.wait()
 
 
+def cartella_al_posto_di(nome):
+    """Per `prepara`: una cartella con il nome del file di dati."""
+    return lambda cartella: os.mkdir(os.path.join(cartella, nome))
+
+
 def scrivi_file(cartella, file):
     for nome, contenuto in file.items():
         if isinstance(contenuto, str):

@@ -1,6 +1,4 @@
-import os
-
-from dialogo import caso
+from dialogo import cartella_al_posto_di, caso
 
 ORDINATA = "Sequenza ordinata crescente"
 NON_ORDINATA = "Sequenza non ordinata crescente"
@@ -9,10 +7,6 @@ NESSUN_VALORE = "Non ci sono valori presenti nel  file"
 
 def ordine(nome, contenuto, risposta):
     return caso(nome, risposta, file={"dati.dat": contenuto})
-
-
-def cartella_dati(cartella):
-    os.mkdir(os.path.join(cartella, "dati.dat"))
 
 
 LUNGA = list(range(-30000, 30000, 3))
@@ -45,5 +39,5 @@ CASI = [
     # il file non c'e' o non si legge
     caso("file mancante", "\nImpossibile aprire il file"),
     caso("una cartella con il nome del file", "\nImpossibile aprire il file",
-         prepara=cartella_dati),
+         prepara=cartella_al_posto_di("dati.dat")),
 ]

@@ -1,6 +1,4 @@
-import os
-
-from dialogo import caso
+from dialogo import cartella_al_posto_di, caso
 
 NESSUN_VOTO = "\nNessun voto presente"
 NON_CORRETTI = "\nIl file contiene voti non corretti"
@@ -17,10 +15,6 @@ def estremi(nome, contenuto, sufficienza, insufficienza):
 
 def avviso(nome, contenuto, testo):
     return caso(nome, testo, file={"voti.dat": contenuto})
-
-
-def cartella_voti(cartella):
-    os.mkdir(os.path.join(cartella, "voti.dat"))
 
 
 CASI = [
@@ -58,5 +52,5 @@ CASI = [
     # il file non c'e' o non si legge
     caso("file mancante", "\nImpossibile accedere al file"),
     caso("una cartella con il nome del file", "\nImpossibile accedere al file",
-         prepara=cartella_voti),
+         prepara=cartella_al_posto_di("voti.dat")),
 ]

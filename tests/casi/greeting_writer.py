@@ -2,7 +2,7 @@ import os
 import stat
 import tempfile
 
-from dialogo import caso, esegui
+from dialogo import cartella_al_posto_di, caso, esegui
 
 RIUSCITA = b"\nScrittura avvenuta correttamente"
 ERRORE_APERTURA = "\nErrore apertura file"
@@ -27,10 +27,6 @@ def collega(destinazione):
     def prepara(cartella):
         os.symlink(destinazione, os.path.join(cartella, "prova.txt"))
     return prepara
-
-
-def cartella_prova(cartella):
-    os.mkdir(os.path.join(cartella, "prova.txt"))
 
 
 def cartella_prova_intatta(cartella):
@@ -71,7 +67,7 @@ CASI = [
     caso("prova.txt porta a /dev/full", ERRORE_SCRITTURA, prepara=collega("/dev/full")),
     # non si apre: nessun file scritto da nessuna parte
     caso("una cartella con il nome del file", ERRORE_APERTURA,
-         prepara=cartella_prova, dopo=cartella_prova_intatta),
+         prepara=cartella_al_posto_di("prova.txt"), dopo=cartella_prova_intatta),
     caso("prova.txt porta in una cartella che non c'e'", ERRORE_APERTURA,
          prepara=collega("manca/prova.txt"), dopo=solo("prova.txt")),
     file_in_sola_lettura_resta_com_era,

@@ -1,6 +1,4 @@
-import os
-
-from dialogo import caso
+from dialogo import cartella_al_posto_di, caso
 
 MENO_DI_QUATTRO = "\nNel file ci sono meno di quattro numeri"
 NON_NUMERICI = "\nErrore! sono presenti dati non numerici"
@@ -11,10 +9,6 @@ def massimo(nome, contenuto, letti, finale):
     uscita = "".join(f"\nvalore letto: {n}" for n in letti)
     uscita += f"\nvalore massimo: {finale}" if isinstance(finale, int) else finale
     return caso(nome, uscita, file={"dati.dat": contenuto})
-
-
-def cartella_dati(cartella):
-    os.mkdir(os.path.join(cartella, "dati.dat"))
 
 
 CASI = [
@@ -46,5 +40,5 @@ CASI = [
     # il file non c'e' o non si legge
     caso("file mancante", "\nErrore nell'accesso al file"),
     caso("una cartella con il nome del file", "\nErrore nell'accesso al file",
-         prepara=cartella_dati),
+         prepara=cartella_al_posto_di("dati.dat")),
 ]

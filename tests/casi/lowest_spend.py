@@ -1,6 +1,4 @@
-import os
-
-from dialogo import caso
+from dialogo import cartella_al_posto_di, caso
 
 NON_CORRETTI = "\nDati non corretti"
 NESSUN_PAGAMENTO = "\nNessun pagamento registrato"
@@ -13,10 +11,6 @@ def spesa(nome, contenuto, spesa_min, tessera):
 
 def avviso(nome, contenuto, testo):
     return caso(nome, testo, file={"Clienti.txt": contenuto})
-
-
-def cartella_clienti(cartella):
-    os.mkdir(os.path.join(cartella, "Clienti.txt"))
 
 
 TRE = "3\n101 25.50\n102 12.30\n103 40.00\n"
@@ -53,5 +47,5 @@ CASI = [
     # il file non c'e' o non si legge
     caso("file mancante", "\nImpossibile accedere al file"),
     caso("una cartella con il nome del file", "\nImpossibile accedere al file",
-         prepara=cartella_clienti),
+         prepara=cartella_al_posto_di("Clienti.txt")),
 ]

@@ -1,6 +1,4 @@
-import os
-
-from dialogo import caso
+from dialogo import cartella_al_posto_di, caso
 
 NON_CORRETTI = "\nIl file contiene dati non corretti"
 TROPPO_GRANDE = "\nRisultato troppo grande per un numero intero"
@@ -10,10 +8,6 @@ def somma(nome, contenuto, risultato):
     """numeri.dat con quel contenuto; risultato e' la somma o il messaggio."""
     uscita = f"\nsomma= {risultato}" if isinstance(risultato, int) else risultato
     return caso(nome, uscita, file={"numeri.dat": contenuto})
-
-
-def cartella_numeri(cartella):
-    os.mkdir(os.path.join(cartella, "numeri.dat"))
 
 
 GRANDE = [(i * 7919) % 200003 - 100000 for i in range(60000)]
@@ -46,5 +40,5 @@ CASI = [
     # il file non c'e' o non si legge
     caso("file mancante", "\nErrore nell'apertura del file"),
     caso("una cartella con il nome del file", "\nErrore nell'apertura del file",
-         prepara=cartella_numeri),
+         prepara=cartella_al_posto_di("numeri.dat")),
 ]

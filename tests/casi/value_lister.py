@@ -1,6 +1,4 @@
-import os
-
-from dialogo import caso
+from dialogo import cartella_al_posto_di, caso
 
 TUTTI = "\nTutti dati sono stati letti correttamente"
 NON_NUMERICI = "\nErrore! sono presenti dati non numerici"
@@ -11,10 +9,6 @@ def elenco(nome, contenuto, numeri, finale):
     """dati.dat con quel contenuto: ogni numero letto, poi il messaggio finale."""
     return caso(nome, "".join(f"\nDato letto da file: {n}" for n in numeri) + finale,
                 file={"dati.dat": contenuto})
-
-
-def cartella_dati(cartella):
-    os.mkdir(os.path.join(cartella, "dati.dat"))
 
 
 # Molti numeri di lunghezza diversa: alcuni finiscono a cavallo fra due blocchi
@@ -49,6 +43,6 @@ CASI = [
     elenco("0x in fondo", "4 0x", [4, 0], NON_NUMERICI),
     # il file non c'e' o non si legge
     caso("file mancante", NON_APERTO),
-    caso("una cartella con il nome del file", NON_APERTO, prepara=cartella_dati),
+    caso("una cartella con il nome del file", NON_APERTO, prepara=cartella_al_posto_di("dati.dat")),
     elenco("file lungo", "\n".join(map(str, GRANDE)) + "\n", GRANDE, TUTTI),
 ]
