@@ -1,7 +1,7 @@
 # Installa i pacchetti Debian che mancano, per ./run, ./test e ./verifica.
 # Si include con `source`; poi, per ogni cosa che serve:
 #
-#     serve cmake 'command -v cmake'          # pacchetto e prova che c'e'
+#     serve cmake 'command -v cmake' "il generatore della compilazione"
 #     installa_mancanti "per compilare gli esercizi"
 #
 # La prova e' un comando: se riesce la cosa c'e' gia' (anche se viene da altro
@@ -14,11 +14,14 @@
 # all'esercizio attraverso una pipe restano all'esercizio.
 
 mancanti=()
+motivi=()
 
+# serve PACCHETTO PROVA [A CHE COSA SERVE]
 serve() {
   local pacchetto=$1 prova=$2
   if ! eval "$prova" >/dev/null 2>&1; then
     mancanti+=("$pacchetto")
+    motivi+=("${3:-}")
   fi
 }
 
@@ -31,8 +34,12 @@ _c_e_un_terminale() {
 installa_mancanti() {
   local perche=$1
   [ ${#mancanti[@]} -gt 0 ] || return 0
-  local elenco="${mancanti[*]}"
+  local elenco="${mancanti[*]}" spiegazione="" i
+  for i in "${!mancanti[@]}"; do
+    spiegazione+=$(printf '\n  %-20s %s' "${mancanti[i]}" "${motivi[i]}")
+  done
   mancanti=()
+  motivi=()
 
   if ! command -v apt-get >/dev/null 2>&1; then
     echo "Mancano, $perche, questi programmi (nomi dei pacchetti Debian): $elenco." >&2
@@ -50,7 +57,7 @@ installa_mancanti() {
     prima=(sudo)
   fi
 
-  echo "Mancano, $perche, questi pacchetti Debian: $elenco." >&2
+  echo "Mancano, $perche, questi pacchetti Debian:$spiegazione" >&2
   if _c_e_un_terminale; then
     local risposta=""
     printf 'Li installo ora con %sapt-get? [Invio = si'"'"', n = no] ' "${prima:+sudo }" >/dev/tty
@@ -82,7 +89,7 @@ installa_mancanti() {
 
 # Quello che serve per compilare ed eseguire gli esercizi.
 serve_per_compilare() {
-  serve cmake 'command -v cmake'
-  serve make 'command -v make'
-  serve g++ 'command -v g++ || command -v c++'
+  serve cmake 'command -v cmake' "prepara la compilazione"
+  serve make 'command -v make' "compila solo quello che e' cambiato"
+  serve g++ 'command -v g++ || command -v c++' "il compilatore C++"
 }
