@@ -25,6 +25,11 @@ MARZO_2026 = 1772359200  # 2026-03-01 10:00:00 UTC
 ISTANTI = [MARZO_2026, 2**32 + 123456789, -315619200, -1]
 
 
+def orologio_fermo_al(t):
+    """Il nome di un caso con l'orologio fermo al secondo t."""
+    return "orologio fermo al " + (EPOCA + timedelta(seconds=t)).strftime("%d/%m/%Y %H:%M:%S") + " UTC"
+
+
 def estrazioni(seme, quante):
     """I primi `quante` numeri del generatore dopo srand(seme)."""
     libc.srand(seme % 2**32)
