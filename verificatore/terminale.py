@@ -275,6 +275,11 @@ def esegui(comando, cartella, passi, orologio=None):
             if esito is None:
                 uscita, _ = t.uscita()
                 esito = "ok" if uscita == atteso else "diverso"
+        if esito == "diverso":
+            # ancora un po' di uscita, perche' il rapporto mostri anche il seguito
+            limite = time.monotonic() + 0.2
+            while t.principale in t.aperti and time.monotonic() < limite and len(t.grezza) < MAX_USCITA:
+                t.pompa(limite - time.monotonic())
     finally:
         # ancora un attimo per l'uscita e lo standard error gia' scritti
         limite = time.monotonic() + 0.3

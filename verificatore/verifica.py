@@ -188,8 +188,18 @@ def suggerimento(e, c):
         if len(e.uscita) >= len(e.atteso):
             return ("il programma aspetta ancora input dopo l'ultima risposta: chiede una volta di troppo "
                     "(un ciclo che fa un giro in piu'?) oppure aspetta un tasto alla fine (getchar?)")
+        if len(e.uscita) < len(e.atteso) and e.uscita == e.atteso[:len(e.uscita)]:
+            manca = e.atteso[len(e.uscita):]
+            if manca.strip(b" ") == b"":
+                return "manca lo spazio alla fine della domanda"
+            if manca == b"\n":
+                return "manca un a capo \\n prima della domanda"
         return ("il programma aspetta una risposta ma non ha scritto tutto il testo atteso prima: "
                 "manca la domanda, o non e' stata scritta prima della lettura")
+    na, no = numero_in(e.atteso, i), numero_in(e.uscita, i)
+    if na and no and decimali(na) != decimali(no) and (b"." in na or b"." in no):
+        return (f"un numero con il numero sbagliato di decimali: atteso {na.decode()} "
+                f"({decimali(na)} decimali), scritto {no.decode()} ({decimali(no)} decimali)")
     if e.esito == "presto":
         if e.stato not in (0, None):
             return f"il programma e' terminato troppo presto, con stato {e.stato}"
@@ -207,13 +217,8 @@ def suggerimento(e, c):
         return "manca uno spazio"
     if ottenuto[:1] == b" " and atteso.startswith(ottenuto[1:1 + 20]):
         return "c'e' uno spazio in piu'"
-    na, no = numero_in(e.atteso, i), numero_in(e.uscita, i)
-    if na and no:
-        if decimali(na) != decimali(no) and (b"." in na or b"." in no):
-            return (f"un numero con il numero sbagliato di decimali: atteso {na.decode()} "
-                    f"({decimali(na)} decimali), scritto {no.decode()} ({decimali(no)} decimali)")
-        if na != no:
-            return f"un numero diverso: atteso {na.decode()}, scritto {no.decode()}"
+    if na and no and na != no:
+        return f"un numero diverso: atteso {na.decode()}, scritto {no.decode()}"
     if not ottenuto:
         return "manca del testo alla fine"
     return "il testo e' diverso da quello atteso: controlla il messaggio lettera per lettera"
@@ -244,6 +249,11 @@ def rapporto(e, c):
     """Le righe che spiegano un caso non superato."""
     righe = []
     i = prima_differenza(e.uscita, e.atteso)
+    for nome, contenuto in c.file.items():
+        if isinstance(contenuto, str):
+            contenuto = contenuto.encode(CODIFICA)
+        righe.append(f"File {nome}: " + (visibile(contenuto[:60]) + ("..." if len(contenuto) > 60 else "")
+                                          if contenuto else "(vuoto)"))
     if e.uscita != e.atteso or e.esito == "fermo":
         righe.append("Dialogo atteso (risposte fra « »), fino al punto del problema:")
         righe += [("  | " + r).rstrip() for r in dialogo_fino_a(c, e.passo)]
