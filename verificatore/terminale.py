@@ -68,9 +68,11 @@ def libreria_faketime():
     return trovate[0] if trovate else None
 
 
-def ambiente(orologio):
+def ambiente(orologio, segno):
     env = {k: v for k, v in os.environ.items() if not k.startswith(("FAKETIME", "LD_PRELOAD"))}
-    env.setdefault("TERM", "dumb")
+    env.setdefault("TERM", "xterm")  # cosi' anche system("clear") pulisce lo schermo
+    # i discendenti lo ereditano: cosi' si ritrovano anche quelli usciti dal gruppo
+    env["VERIFICA_ESECUZIONE"] = segno
     if orologio is not None:
         # l'orologio fermo (non solo fatto partire) a quel secondo, in UTC
         env["LD_PRELOAD"] = libreria_faketime()
@@ -146,7 +148,8 @@ class Terminale:
         lettura_errore, scrittura_errore = os.pipe()
         prepara_cartella(cartella)
         utente = dict(user=NOBODY, group=NOBODY, extra_groups=[]) if DA_ROOT else {}
-        self.p = subprocess.Popen(comando, cwd=cartella, env=ambiente(orologio),
+        self.segno = "%d-%d-%s" % (os.getpid(), time.monotonic_ns(), os.urandom(6).hex())
+        self.p = subprocess.Popen(comando, cwd=cartella, env=ambiente(orologio, self.segno),
                                   stdin=secondario, stdout=secondario, stderr=scrittura_errore,
                                   start_new_session=True, preexec_fn=limiti(limite_processi()),
                                   **utente)
@@ -207,11 +210,32 @@ class Terminale:
             pass
         if self.stato is None:
             self.stato = self.p.wait()
+        self.uccidi_fuggiaschi()
         for fd in (self.principale, self.errore_fd):
             try:
                 os.close(fd)
             except OSError:
                 pass
+
+
+    def uccidi_fuggiaschi(self):
+        """I discendenti che hanno lasciato il gruppo (setsid) ma portano il segno nell'ambiente."""
+        cercato = ("VERIFICA_ESECUZIONE=" + self.segno).encode()
+        for _ in range(3):
+            trovati = 0
+            for d in os.listdir("/proc"):
+                if not d.isdigit():
+                    continue
+                try:
+                    with open(f"/proc/{d}/environ", "rb") as f:
+                        if cercato in f.read().split(b"\0"):
+                            os.kill(int(d), signal.SIGKILL)
+                            trovati += 1
+                except (OSError, ProcessLookupError):
+                    pass
+            if not trovati:
+                return
+            time.sleep(0.05)
 
 
 def aspetta(t, atteso, scadenza, fine_caso):

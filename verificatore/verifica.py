@@ -275,10 +275,13 @@ def avvisi(e):
         detti.append("il programma pulisce lo schermo (sequenze di escape): non conta nel confronto")
     if e.errore:
         testo = e.errore.decode("utf-8", "replace")
-        if re.search(r"\bcls\b", testo):
-            detti.append('system("cls") su Linux non esiste: lo schermo non si pulisce e la shell '
-                         'lo dice su standard error (non conta nel confronto)')
-            testo = "\n".join(r for r in testo.splitlines() if not re.search(r"\bcls\b", r))
+        # system("cls") o system("pause"): comandi che la shell di Linux non ha
+        comandi = re.findall(r"^sh: \d+: (\S+): (?:not found|Permission denied)$", testo, re.M)
+        for comando in dict.fromkeys(comandi):
+            detti.append(f'system("{comando}") su Linux non esiste: la shell lo dice su standard error '
+                         '(non conta nel confronto)')
+        testo = "\n".join(r for r in testo.splitlines()
+                          if not re.match(r"sh: \d+: \S+: (?:not found|Permission denied)$", r))
         if testo.strip():
             prima = testo.strip().splitlines()[0][:100]
             detti.append(f"il programma scrive su standard error (non conta nel confronto): {prima}")
@@ -312,6 +315,13 @@ def radice_temporanea():
     radice = tempfile.mkdtemp(prefix="verifica-")
     os.chmod(radice, 0o755)  # da root il programma gira come nobody e deve arrivarci
     return radice
+
+
+def manca_faketime(casi):
+    if any(c.orologio is not None for c in casi) and terminale.libreria_faketime() is None:
+        return ("Manca libfaketime: serve a fermare l'orologio per gli esercizi dei numeri casuali.\n"
+                "Su Debian o Ubuntu: sudo apt-get install faketime")
+    return None
 
 
 def uno_studente(nome, file):
@@ -384,7 +394,7 @@ def uso():
 def main(argomenti):
     if not argomenti or argomenti[0] in ("-h", "--help", "--aiuto"):
         uso()
-        return 0 if argomenti else 2
+        return 0
     nome = argomenti[0]
     tutti = esercizi()
     if nome not in tutti or len(argomenti) > 2:
@@ -401,6 +411,10 @@ def main(argomenti):
             sys.stdout.write(f.read())
         return 0
     file = argomenti[1]
+    messaggio = manca_faketime(casi_dell_esercizio(nome))
+    if messaggio:
+        print(messaggio)
+        return 2
     if os.path.isdir(file):
         for f in os.listdir(file):
             messaggio = manca_qualcosa(f)
