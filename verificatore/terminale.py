@@ -15,18 +15,18 @@ processi intero. Da root il programma gira come nobody, perche' il limite dei
 processi vale per utente e root lo ignora.
 """
 
+import fcntl
 import glob
 import os
 import pty
 import re
 import resource
 import select
-import shutil
 import signal
 import subprocess
 import termios
 import time
-from dataclasses import dataclass, field
+from dataclasses import dataclass
 
 ATTESA = float(os.environ.get("VERIFICA_ATTESA", "3"))  # secondi per ogni passo
 DURATA = float(os.environ.get("VERIFICA_DURATA", "30"))  # secondi per tutto il caso
@@ -109,7 +109,6 @@ def limiti(processi):
         resource.setrlimit(resource.RLIMIT_NPROC, (processi, processi))
         resource.setrlimit(resource.RLIMIT_CORE, (0, 0))
         # il terminale diventa quello di controllo della nuova sessione
-        import fcntl
         fcntl.ioctl(0, termios.TIOCSCTTY, 0)
     return imposta
 

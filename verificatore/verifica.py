@@ -11,6 +11,7 @@ quali supera.
 
 import glob
 import importlib.util
+import itertools
 import os
 import re
 import shutil
@@ -143,7 +144,7 @@ NUMERO = re.compile(rb"-?\d+(\.\d*)?")
 def numero_in(b, i):
     """Il numero che in b comincia dove comincia quello che contiene la posizione i."""
     inizio = i
-    while inizio > 0 and b[inizio - 1:inizio] in (b"0123456789.-"[k:k + 1] for k in range(12)):
+    while inizio > 0 and b[inizio - 1] in b"0123456789.-":
         inizio -= 1
     m = NUMERO.match(b, inizio)
     return m.group(0) if m else None
@@ -155,7 +156,6 @@ def decimali(numero):
 
 def fine_di_domanda(c, i):
     """Vero se la posizione i e' l'ultimo carattere prima di una risposta."""
-    import itertools
     lunghezze = itertools.accumulate(len(t) for t, _ in c.passi)
     return any(n - 1 == i and r is not None for n, (_, r) in zip(lunghezze, c.passi))
 
