@@ -5,11 +5,10 @@ numeri si confrontano con quelli della stessa libreria, senza scriverli a mano."
 
 import ctypes
 import ctypes.util
-import os
 import time
 from datetime import datetime, timedelta, timezone
 
-from dialogo import esegui
+from dialogo import esegui, orologio_fermo
 
 libc = ctypes.CDLL(ctypes.util.find_library("c"))
 libc.srand.argtypes = [ctypes.c_uint]
@@ -45,12 +44,8 @@ def controlla(uscita, errore, stato):
 
 def al_secondo(eseguibile, t):
     """Esegue il programma con l'orologio fermo (non solo fatto partire) al secondo t."""
-    data = (EPOCA + timedelta(seconds=t)).strftime("%Y-%m-%d %H:%M:%S")
-    asan = os.environ.get("ASAN_OPTIONS")
-    # libfaketime entra con LD_PRELOAD prima di AddressSanitizer, che altrimenti si rifiuta
-    env = dict(os.environ, TZ="UTC",
-               ASAN_OPTIONS=(asan + ":" if asan else "") + "verify_asan_link_order=0")
-    return controlla(*esegui(eseguibile, prima=["faketime", "-f", data], env=env))
+    prima, env = orologio_fermo(t)
+    return controlla(*esegui(eseguibile, prima=prima, env=env))
 
 
 def con_l_orologio_vero(eseguibile, attesa):
