@@ -209,6 +209,14 @@ class Terminale:
             pass
         if self.stato is None:
             self.stato = self.p.wait()
+        # un attimo perche' il gruppo sparisca davvero, prima del caso dopo
+        limite = time.monotonic() + 2
+        while time.monotonic() < limite:
+            try:
+                os.killpg(self.p.pid, signal.SIGKILL)
+            except (ProcessLookupError, PermissionError):
+                break
+            time.sleep(0.02)
         self.uccidi_fuggiaschi()
         for fd in (self.principale, self.errore_fd):
             try:
