@@ -357,7 +357,9 @@ def una_classe(nome, cartella):
         print(f"Nella cartella {cartella} non ci sono file .c o .cpp.")
         return 1
     righe = []
-    for f in file:
+    for k, f in enumerate(file, 1):
+        if sys.stderr.isatty():  # a che punto e': solo per chi guarda, fuori dalla tabella
+            print(f"\rVerifico {f} ({k} di {len(file)})...\x1b[K", end="", file=sys.stderr, flush=True)
         radice = radice_temporanea()
         try:
             eseguibile, _ = compila(os.path.join(cartella, f), radice)
@@ -369,6 +371,8 @@ def una_classe(nome, cartella):
             righe.append((f, "si'", f"{superati} su {len(casi)}", primo or "-"))
         finally:
             shutil.rmtree(radice, ignore_errors=True)
+    if sys.stderr.isatty():
+        print("\r\x1b[K", end="", file=sys.stderr, flush=True)
     intestazione = ("File", "Compilato", "Casi superati", "Primo caso non superato")
     larghezze = [max(len(r[k]) for r in righe + [intestazione]) for k in range(4)]
     for r in [intestazione] + righe:
