@@ -5,11 +5,10 @@ numeri si confrontano con quelli della stessa libreria, senza scriverli a mano."
 
 import ctypes
 import ctypes.util
-import os
 import time
 from datetime import datetime, timedelta, timezone
 
-from dialogo import esegui
+from dialogo import esegui, orologio_fermo
 
 libc = ctypes.CDLL(ctypes.util.find_library("c"))
 libc.srand.argtypes = [ctypes.c_uint]
@@ -23,6 +22,11 @@ MARZO_2026 = 1772359200  # 2026-03-01 10:00:00 UTC
 # Secondi a cui fermare l'orologio: uno qualsiasi, oltre i 32 bit (srand ne
 # prende gli ultimi 32), prima del 1970 e il secondo che vale -1.
 ISTANTI = [MARZO_2026, 2**32 + 123456789, -315619200, -1]
+
+
+def orologio_fermo_al(t):
+    """Il nome di un caso con l'orologio fermo al secondo t."""
+    return "orologio fermo al " + (EPOCA + timedelta(seconds=t)).strftime("%d/%m/%Y %H:%M:%S") + " UTC"
 
 
 def estrazioni(seme, quante):
@@ -40,12 +44,8 @@ def controlla(uscita, errore, stato):
 
 def al_secondo(eseguibile, t):
     """Esegue il programma con l'orologio fermo (non solo fatto partire) al secondo t."""
-    data = (EPOCA + timedelta(seconds=t)).strftime("%Y-%m-%d %H:%M:%S")
-    asan = os.environ.get("ASAN_OPTIONS")
-    # libfaketime entra con LD_PRELOAD prima di AddressSanitizer, che altrimenti si rifiuta
-    env = dict(os.environ, TZ="UTC",
-               ASAN_OPTIONS=(asan + ":" if asan else "") + "verify_asan_link_order=0")
-    return controlla(*esegui(eseguibile, prima=["faketime", "-f", data], env=env))
+    prima, env = orologio_fermo(t)
+    return controlla(*esegui(eseguibile, prima=prima, env=env))
 
 
 def con_l_orologio_vero(eseguibile, attesa):

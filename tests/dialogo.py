@@ -53,9 +53,11 @@ class Caso:
     prepara: Optional[Callable] = None  # prepara(cartella), prima dell'avvio
     dopo: Optional[Callable] = None  # dopo(cartella), controlli sui file scritti
     ingresso_finale: bytes = b""  # mandato dopo l'ultima risposta, senza a capo
+    orologio: Optional[int] = None  # secondo a cui fermare l'orologio (faketime, TZ=UTC)
+    esercizio: bool = False  # lo descrive l'esercizio stesso: ./verifica lo usa
 
 
-def caso(nome, trascrizione, file=None, prepara=None, dopo=None, ingresso_finale=b""):
+def caso(nome, trascrizione, file=None, prepara=None, dopo=None, ingresso_finale=b"", orologio=None):
     """Un caso descritto dalla trascrizione della sessione, risposte fra graffe."""
     pezzi = re.split(r"\{([^}]*)\}", trascrizione)
     passi = []
@@ -65,7 +67,26 @@ def caso(nome, trascrizione, file=None, prepara=None, dopo=None, ingresso_finale
                       None if risposta is None else (risposta + "\n").encode(CODIFICA)))
     if isinstance(ingresso_finale, str):
         ingresso_finale = ingresso_finale.encode(CODIFICA)
-    return Caso(nome, passi, dict(file or {}), prepara, dopo, ingresso_finale)
+    return Caso(nome, passi, dict(file or {}), prepara, dopo, ingresso_finale, orologio)
+
+
+def esercizio(c):
+    """Segna un caso come parte dell'esercizio stesso: risposte ben formate e file
+    di dati, il comportamento di ogni soluzione corretta scritta dalla consegna.
+    Gli altri casi (risposte sbagliate, fine dell'input, numeri fuori intervallo,
+    scelte di questo progetto) restano prove dei nostri programmi soltanto."""
+    c.esercizio = True
+    return c
+
+
+def orologio_fermo(t):
+    """Il prefisso e l'ambiente per avviare un programma con l'orologio fermo al secondo t."""
+    data = time.strftime("%Y-%m-%d %H:%M:%S", time.gmtime(t))
+    asan = os.environ.get("ASAN_OPTIONS")
+    # libfaketime entra con LD_PRELOAD prima di AddressSanitizer, che altrimenti si rifiuta
+    env = dict(os.environ, TZ="UTC",
+               ASAN_OPTIONS=(asan + ":" if asan else "") + "verify_asan_link_order=0")
+    return ["faketime", "-f", data], env
 
 
 class Fallito(AssertionError):
@@ -166,7 +187,8 @@ def esegui_caso(eseguibile, c):
         scrivi_file(cartella, c.file)
         if c.prepara:
             c.prepara(cartella)
-        pr = Processo([eseguibile], cartella)
+        prima, env = orologio_fermo(c.orologio) if c.orologio is not None else ([], None)
+        pr = Processo([*prima, eseguibile], cartella, env)
         try:
             fine = time.monotonic() + DURATA_MASSIMA
             atteso = b""

@@ -1,4 +1,4 @@
-from dialogo import caso
+from dialogo import caso, esercizio
 
 N = "Inserisci il numero di coppie di dati --> "
 
@@ -10,14 +10,14 @@ def coppie(nome, n, valori, risultato):
 
 
 CASI = [
-    coppie("una coppia", 1, [(3, 4)], "3.500000"),
-    coppie("zero coppie: la prima si legge lo stesso", 0, [(3, 4)], "3.500000"),
-    coppie("numero di coppie negativo", -2, [(10, 1)], "5.500000"),
-    coppie("la massima e' in mezzo", 3, [(1, 2), (5, 6), (3, 3)], "5.500000"),
-    coppie("la massima e' l'ultima", 3, [(1, 1), (2, 2), (9, 8)], "8.500000"),
-    coppie("somma dispari: resta il mezzo", 1, [(-1, 0)], "-0.500000"),
+    esercizio(coppie("una coppia", 1, [(3, 4)], "3.500000")),
+    esercizio(coppie("zero coppie: la prima si legge lo stesso", 0, [(3, 4)], "3.500000")),
+    esercizio(coppie("numero di coppie negativo", -2, [(10, 1)], "5.500000")),
+    esercizio(coppie("la massima e' in mezzo", 3, [(1, 2), (5, 6), (3, 3)], "5.500000")),
+    esercizio(coppie("la massima e' l'ultima", 3, [(1, 1), (2, 2), (9, 8)], "8.500000")),
+    esercizio(coppie("somma dispari: resta il mezzo", 1, [(-1, 0)], "-0.500000")),
     # la prima coppia fa da massimo, non lo 0
-    coppie("tutte negative", 3, [(-5, -3), (-10, -2), (-7, -7)], "-4.000000"),
+    esercizio(coppie("tutte negative", 3, [(-5, -3), (-10, -2), (-7, -7)], "-4.000000")),
     # somme fuori dagli int: la media resta quella giusta
     coppie("somma oltre il massimo degli int", 1, [(2147483647, 1)], "1073741824.000000"),
     coppie("somma sotto il minimo degli int", 1, [(-2147483648, -2147483648)],

@@ -1,4 +1,4 @@
-from dialogo import caso, molte_risposte
+from dialogo import caso, esercizio, molte_risposte
 
 D = "\nInserisci il numero (1 - 100) --> "
 OLTRE = "Errore, numero >100, il numero non verra' conteggiato "
@@ -35,14 +35,14 @@ def somma_oltre_i_32_bit(eseguibile):
 
 
 CASI = [
-    sessione("5, 100, 0", [5, 100], 0, 105, 2),
-    sessione("101 si rifiuta e non conta", [101, 7], 0, 7, 1),
-    sessione("il piu' grande intero si rifiuta", [2147483647, 100, 1], 0, 101, 2),
-    sessione("1 e' accettato", [1, 1, 1], 0, 3, 3),
-    sessione("negativo alla prima risposta", [], -3, 0, 0),
-    sessione("zero alla prima risposta", [], 0, 0, 0),
-    sessione("negativo dopo alcuni numeri", [40, 150, 60], -1, 100, 2),
-    sessione("il piu' piccolo intero termina", [9], -2147483648, 9, 1),
+    esercizio(sessione("5, 100, 0", [5, 100], 0, 105, 2)),
+    esercizio(sessione("101 si rifiuta e non conta", [101, 7], 0, 7, 1)),
+    esercizio(sessione("il piu' grande intero si rifiuta", [2147483647, 100, 1], 0, 101, 2)),
+    esercizio(sessione("1 e' accettato", [1, 1, 1], 0, 3, 3)),
+    esercizio(sessione("negativo alla prima risposta", [], -3, 0, 0)),
+    esercizio(sessione("zero alla prima risposta", [], 0, 0, 0)),
+    esercizio(sessione("negativo dopo alcuni numeri", [40, 150, 60], -1, 100, 2)),
+    esercizio(sessione("il piu' piccolo intero termina", [9], -2147483648, 9, 1)),
     caso("risposte non valide si chiedono di nuovo",
          f"{D}{{cento}}\nRisposta non valida, riprova{D}{{1e2}}\nsomma= 1"
          f"{D}\nRisposta non valida, riprova{D}{{0}}{FINE}\nsomma finale= 1\nNumeri inseriti= 1"),

@@ -1,4 +1,4 @@
-from dialogo import caso
+from dialogo import caso, esercizio
 
 D = "Inserisci un numero compreso fr 1 e 40--> "
 FINITI = "\nHai terminato i tentativi"
@@ -14,14 +14,14 @@ def tentativi(n):
 
 
 CASI = [
-    giro("cinque numeri piccoli", [10, 20, 30, 40, 5], FINITI, 105),
-    giro("150 al secondo tentativo ferma e si somma", [10, 150], tentativi(2), 160),
-    giro("100 alla prima risposta", [100], tentativi(1), 100),
-    giro("99 non ferma, 100 si'", [99, 100], tentativi(2), 199),
-    giro("quinto numero da 200: i tentativi risultano terminati", [1, 2, 3, 4, 200], FINITI, 210),
-    giro("quinto numero esattamente 100", [0, 0, 0, 0, 100], FINITI, 100),
-    giro("quarto numero oltre 99", [40, 40, 40, 101], tentativi(4), 221),
-    giro("numeri negativi e fuori dal suggerimento", [-7, 0, 41, -100, 3], FINITI, -63),
+    esercizio(giro("cinque numeri piccoli", [10, 20, 30, 40, 5], FINITI, 105)),
+    esercizio(giro("150 al secondo tentativo ferma e si somma", [10, 150], tentativi(2), 160)),
+    esercizio(giro("100 alla prima risposta", [100], tentativi(1), 100)),
+    esercizio(giro("99 non ferma, 100 si'", [99, 100], tentativi(2), 199)),
+    esercizio(giro("quinto numero da 200: i tentativi risultano terminati", [1, 2, 3, 4, 200], FINITI, 210)),
+    esercizio(giro("quinto numero esattamente 100", [0, 0, 0, 0, 100], FINITI, 100)),
+    esercizio(giro("quarto numero oltre 99", [40, 40, 40, 101], tentativi(4), 221)),
+    esercizio(giro("numeri negativi e fuori dal suggerimento", [-7, 0, 41, -100, 3], FINITI, -63)),
     # la somma non sta in 32 bit: si scrive giusta, mai rovesciata
     giro("somma oltre il massimo intero", [99, 2147483647], tentativi(2), 2147483746),
     giro("somma sotto il minimo intero", [-2147483648] * 5, FINITI, -10737418240),

@@ -2,7 +2,7 @@ import os
 import stat
 import tempfile
 
-from dialogo import cartella_al_posto_di, caso, esegui
+from dialogo import cartella_al_posto_di, caso, esegui, esercizio
 
 RIUSCITA = b"\nScrittura avvenuta correttamente"
 ERRORE_APERTURA = "\nErrore apertura file"
@@ -58,10 +58,10 @@ def file_in_sola_lettura_resta_com_era(eseguibile):
 
 
 CASI = [
-    caso("scrive le due righe", RIUSCITA.decode(), dopo=contenuto_giusto),
-    caso("un prova.txt che c'era viene svuotato", RIUSCITA.decode(),
-         file={"prova.txt": "una riga vecchia, piu' lunga delle due nuove messe insieme\n" * 3},
-         dopo=contenuto_giusto),
+    esercizio(caso("scrive le due righe", RIUSCITA.decode(), dopo=contenuto_giusto)),
+    esercizio(caso("un prova.txt che c'era viene svuotato", RIUSCITA.decode(),
+                   file={"prova.txt": "una riga vecchia, piu' lunga delle due nuove messe insieme\n" * 3},
+                   dopo=contenuto_giusto)),
     due_volte_restano_due_righe,
     # il disco pieno: l'errore arriva alla scrittura o alla chiusura, non all'apertura
     caso("prova.txt porta a /dev/full", ERRORE_SCRITTURA, prepara=collega("/dev/full")),

@@ -4,7 +4,7 @@ import subprocess
 import tempfile
 import time
 
-from dialogo import caso
+from dialogo import caso, esercizio
 
 N = "\nInserisci il numero da indovinare "
 VINTO = "\ncomplimenti, hai vinto, il numero era  proprio {}  "
@@ -93,15 +93,15 @@ def schermo_pulito_nel_terminale(eseguibile):
 
 
 CASI = [
-    partita("indovinato al primo tentativo", 25, [25]),
-    partita("indovinato al terzo tentativo", 7, [1, 50, 7]),
-    partita("ventuno tentativi sbagliati", 42, list(range(1, 22))),
+    esercizio(partita("indovinato al primo tentativo", 25, [25])),
+    esercizio(partita("indovinato al terzo tentativo", 7, [1, 50, 7])),
+    esercizio(partita("ventuno tentativi sbagliati", 42, list(range(1, 22)))),
     # il test dopo il tentativo con c <= 20 concede ventuno tentativi
-    partita("indovinato al ventunesimo tentativo", 42, list(range(1, 21)) + [42]),
-    partita("numero misterioso 0", 0, [1, 0]),
-    partita("numero misterioso oltre 50", 75, [75]),
-    partita("numero misterioso negativo", -4, [4, -4]),
-    partita("estremi degli interi", -2147483648, [2147483647, -2147483648]),
+    esercizio(partita("indovinato al ventunesimo tentativo", 42, list(range(1, 21)) + [42])),
+    esercizio(partita("numero misterioso 0", 0, [1, 0])),
+    esercizio(partita("numero misterioso oltre 50", 75, [75])),
+    esercizio(partita("numero misterioso negativo", -4, [4, -4])),
+    esercizio(partita("estremi degli interi", -2147483648, [2147483647, -2147483648])),
     caso("010 e' 8 anche come tentativo",
          f"{N}{{8}}{tentativo(1)}{{010}}" + VINTO.format(8)),
     caso("risposta non valida: si richiede lo stesso tentativo",

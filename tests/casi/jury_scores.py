@@ -1,4 +1,4 @@
-from dialogo import caso
+from dialogo import caso, esercizio
 
 N = "\nInserisci il numero dei candidati "
 
@@ -14,26 +14,26 @@ def candidato(nome, voti, minimo, massimo, media, scritto=None):
 NESSUNO = "\nNessun candidato ha una media maggiore di 0"
 
 CASI = [
-    caso("un candidato, voti da 1 a 10",
-         f"{N}{{1}}" + candidato("Anna", range(1, 11), 1, 10, "5.50")
-         + "\ncandidato con miglior media: Anna\nMedia: 5.500000"),
-    caso("il secondo e' il migliore e la sua media dipende solo dai suoi voti",
-         f"{N}{{2}}"
-         + candidato("Bruno", [6] * 10, 6, 6, "6.00")
-         + candidato("Carla", [10, 9, 8, 7, 7, 8, 9, 10, 6, 5], 5, 10, "7.90")
-         + "\ncandidato con miglior media: Carla\nMedia: 7.900000"),
-    caso("a parita' di media resta il primo",
-         f"{N}{{3}}"
-         + candidato("Dario", [7] * 10, 7, 7, "7.00")
-         + candidato("Elena", [4, 10] * 5, 4, 10, "7.00")
-         + candidato("Fabio", [1] * 10, 1, 1, "1.00")
-         + "\ncandidato con miglior media: Dario\nMedia: 7.000000"),
-    caso("voti negativi entrano in minimo, massimo e media",
-         f"{N}{{1}}" + candidato("Gino", [-5, 3, 3, 3, 3, 3, 3, 3, 3, 3], -5, 3, "2.20")
-         + "\ncandidato con miglior media: Gino\nMedia: 2.200000"),
-    caso("media arrotondata in singola precisione",
-         f"{N}{{1}}" + candidato("Ivo", [1, 1, 1, 1, 1, 1, 1, 1, 1, 2], 1, 2, "1.10")
-         + "\ncandidato con miglior media: Ivo\nMedia: 1.100000"),
+    esercizio(caso("un candidato, voti da 1 a 10",
+                   f"{N}{{1}}" + candidato("Anna", range(1, 11), 1, 10, "5.50")
+                   + "\ncandidato con miglior media: Anna\nMedia: 5.500000")),
+    esercizio(caso("il secondo e' il migliore e la sua media dipende solo dai suoi voti",
+                   f"{N}{{2}}"
+                   + candidato("Bruno", [6] * 10, 6, 6, "6.00")
+                   + candidato("Carla", [10, 9, 8, 7, 7, 8, 9, 10, 6, 5], 5, 10, "7.90")
+                   + "\ncandidato con miglior media: Carla\nMedia: 7.900000")),
+    esercizio(caso("a parita' di media resta il primo",
+                   f"{N}{{3}}"
+                   + candidato("Dario", [7] * 10, 7, 7, "7.00")
+                   + candidato("Elena", [4, 10] * 5, 4, 10, "7.00")
+                   + candidato("Fabio", [1] * 10, 1, 1, "1.00")
+                   + "\ncandidato con miglior media: Dario\nMedia: 7.000000")),
+    esercizio(caso("voti negativi entrano in minimo, massimo e media",
+                   f"{N}{{1}}" + candidato("Gino", [-5, 3, 3, 3, 3, 3, 3, 3, 3, 3], -5, 3, "2.20")
+                   + "\ncandidato con miglior media: Gino\nMedia: 2.200000")),
+    esercizio(caso("media arrotondata in singola precisione",
+                   f"{N}{{1}}" + candidato("Ivo", [1, 1, 1, 1, 1, 1, 1, 1, 1, 2], 1, 2, "1.10")
+                   + "\ncandidato con miglior media: Ivo\nMedia: 1.100000")),
     caso("nessuna media sopra 0", f"{N}{{1}}" + candidato("Lia", [0] * 10, 0, 0, "0.00") + NESSUNO),
     caso("zero candidati", f"{N}{{0}}" + NESSUNO),
     caso("numero di candidati negativo", f"{N}{{-3}}" + NESSUNO),

@@ -1,6 +1,6 @@
-from dialogo import caso
+from dialogo import caso, esercizio
 
 CASI = [
-    caso("le due forme danno 16", "\na=16\na=16"),
+    esercizio(caso("le due forme danno 16", "\na=16\na=16")),
     caso("non chiede nulla: l'input non cambia l'uscita", "\na=16\na=16", ingresso_finale="5\n"),
 ]

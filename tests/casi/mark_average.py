@@ -1,4 +1,4 @@
-from dialogo import caso
+from dialogo import caso, esercizio
 
 D = "\nInserisci il voto (0 per terminare)-->"
 NESSUNO = "\nNessun voto inserito"
@@ -15,18 +15,18 @@ def risultato(conta, media):
 
 
 CASI = [
-    voti("6.5, 7 e 8", ["6.5", "7", "8", "0"], risultato(3, "7.17")),
-    voti("0 alla prima risposta", ["0"], NESSUNO),
-    voti("voti negativi contano", ["-2", "4", "0"], risultato(2, "1.00")),
+    esercizio(voti("6.5, 7 e 8", ["6.5", "7", "8", "0"], risultato(3, "7.17"))),
+    esercizio(voti("0 alla prima risposta", ["0"], NESSUNO)),
+    esercizio(voti("voti negativi contano", ["-2", "4", "0"], risultato(2, "1.00"))),
     # lo zero si confronta come numero
-    voti("-0 chiude", ["5", "-0"], risultato(1, "5.00")),
-    voti("0.0 chiude", ["5", "0.0"], risultato(1, "5.00")),
+    esercizio(voti("-0 chiude", ["5", "-0"], risultato(1, "5.00"))),
+    esercizio(voti("0.0 chiude", ["5", "0.0"], risultato(1, "5.00"))),
     voti("0e7 chiude", ["5", "0e7"], risultato(1, "5.00")),
-    voti("-0 alla prima risposta", ["-0"], NESSUNO),
-    voti("voti che si annullano", ["3", "-3", "0"], risultato(2, "0.00")),
+    esercizio(voti("-0 alla prima risposta", ["-0"], NESSUNO)),
+    esercizio(voti("voti che si annullano", ["3", "-3", "0"], risultato(2, "0.00"))),
     voti("un voto piccolissimo non e' zero", ["1e-30", "0"], risultato(1, "0.00")),
     # in singola precisione 16777216 + 1 resta 16777216: la media e' 8388608, non 8388608.5
-    voti("somma in singola precisione", ["16777216", "1", "0"], risultato(2, "8388608.00")),
+    esercizio(voti("somma in singola precisione", ["16777216", "1", "0"], risultato(2, "8388608.00"))),
     # il piu' grande float: la media si scrive per intero
     voti("il voto piu' grande e' ancora un numero", ["3.4028235e38", "0"],
          risultato(1, "340282346638528859811704183484516925440.00")),

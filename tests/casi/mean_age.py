@@ -1,6 +1,6 @@
 import struct
 
-from dialogo import caso, molte_risposte
+from dialogo import caso, esercizio, molte_risposte
 
 D = "\nInserisci eta' --> "
 BASSA = "\nInserita persona con eta<=0"
@@ -36,17 +36,17 @@ def somma_oltre_i_32_bit(eseguibile):
 
 CASI = [
     # in doppia precisione sarebbe 30.333333
-    caso("20, 30, 41 poi 0: media in singola precisione",
-         f"{D}{{20}}{D}{{30}}{D}{{41}}{D}{{0}}{BASSA}\nEta media: 30.333334"),
-    eta_valide("10, 20 poi 150", [10, 20], 150, ALTA),
-    eta_valide("120 alla prima risposta", [], 120, ALTA),
-    eta_valide("0 alla prima risposta", [], 0, BASSA),
-    eta_valide("negativo alla prima risposta", [], -5, BASSA),
-    eta_valide("119 vale, 120 chiude", [119], 120, ALTA),
-    eta_valide("1 vale, 0 chiude", [1], 0, BASSA),
-    eta_valide("estremi degli interi chiudono", [1, 119], 2147483647, ALTA),
-    eta_valide("il piu' piccolo intero chiude", [50], -2147483648, BASSA),
-    eta_valide("media non intera", [1, 2, 2], -1, BASSA),
+    esercizio(caso("20, 30, 41 poi 0: media in singola precisione",
+                   f"{D}{{20}}{D}{{30}}{D}{{41}}{D}{{0}}{BASSA}\nEta media: 30.333334")),
+    esercizio(eta_valide("10, 20 poi 150", [10, 20], 150, ALTA)),
+    esercizio(eta_valide("120 alla prima risposta", [], 120, ALTA)),
+    esercizio(eta_valide("0 alla prima risposta", [], 0, BASSA)),
+    esercizio(eta_valide("negativo alla prima risposta", [], -5, BASSA)),
+    esercizio(eta_valide("119 vale, 120 chiude", [119], 120, ALTA)),
+    esercizio(eta_valide("1 vale, 0 chiude", [1], 0, BASSA)),
+    esercizio(eta_valide("estremi degli interi chiudono", [1, 119], 2147483647, ALTA)),
+    esercizio(eta_valide("il piu' piccolo intero chiude", [50], -2147483648, BASSA)),
+    esercizio(eta_valide("media non intera", [1, 2, 2], -1, BASSA)),
     caso("due risposte sulla stessa riga", f"{D}{{30 40}}{D}{D}{{0}}{BASSA}\nEta media: 35.000000"),
     caso("risposta non valida si chiede di nuovo",
          f"{D}{{trenta}}\nRisposta non valida, riprova{D}{{30}}{D}{{200}}{ALTA}\nEta media: 30.000000"),

@@ -1,4 +1,4 @@
-from dialogo import caso
+from dialogo import caso, esercizio
 
 N = "\nQuanti numeri vuoi inserire? "
 NESSUNO = "\nNessun numero inserito: le percentuali non si possono calcolare"
@@ -15,15 +15,15 @@ def percentuali(nome, numeri, pari, dispari, positivi, negativi):
 
 
 CASI = [
-    percentuali("1, 2, -3", [1, 2, -3], "33.33", "66.67", "66.67", "33.33"),
-    percentuali("lo 0 e' pari e non negativo", [0], "100.00", "0.00", "100.00", "0.00"),
-    percentuali("un pari su sette", [2, 1, 3, 5, 7, 9, 11], "14.29", "85.71", "100.00", "0.00"),
-    percentuali("i negativi seguono la stessa regola di parita'", [-4, -3, -2, -7],
-                "50.00", "50.00", "0.00", "100.00"),
-    percentuali("estremi degli interi", [-2147483648, 2147483647, -1],
-                "33.33", "66.67", "33.33", "66.67"),
-    percentuali("un sesto, in singola precisione", [6, 1, 1, 1, 1, 1],
-                "16.67", "83.33", "100.00", "0.00"),
+    esercizio(percentuali("1, 2, -3", [1, 2, -3], "33.33", "66.67", "66.67", "33.33")),
+    esercizio(percentuali("lo 0 e' pari e non negativo", [0], "100.00", "0.00", "100.00", "0.00")),
+    esercizio(percentuali("un pari su sette", [2, 1, 3, 5, 7, 9, 11], "14.29", "85.71", "100.00", "0.00")),
+    esercizio(percentuali("i negativi seguono la stessa regola di parita'", [-4, -3, -2, -7],
+                          "50.00", "50.00", "0.00", "100.00")),
+    esercizio(percentuali("estremi degli interi", [-2147483648, 2147483647, -1],
+                          "33.33", "66.67", "33.33", "66.67")),
+    esercizio(percentuali("un sesto, in singola precisione", [6, 1, 1, 1, 1, 1],
+                          "16.67", "83.33", "100.00", "0.00")),
     caso("zero numeri: nessuna percentuale, niente nan", f"{N}{{0}}{NESSUNO}"),
     caso("numero negativo: nessuna domanda, niente -0.00", f"{N}{{-5}}{NESSUNO}"),
     caso("una risposta non valida ripete la stessa domanda",

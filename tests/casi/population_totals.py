@@ -1,4 +1,4 @@
-from dialogo import caso
+from dialogo import caso, esercizio
 
 N = "\nNumero di regioni? (>0)--> "
 TROPPO = "\nRisultato troppo grande per un numero intero"
@@ -21,18 +21,18 @@ def complessivi(totale):
 
 
 CASI = [
-    caso("due regioni",
-         f"{N}{{2}}" + regione("Lombardia", [100, 200], 300) + regione("Molise", [50], 50)
-         + complessivi(350)),
-    caso("il totale della regione riparte da zero",
-         f"{N}{{3}}" + regione("Piemonte", [1, 2, 3], 6) + regione("Liguria", [10, 20, 30, 40], 100)
-         + regione("Umbria", [7], 7) + complessivi(113)),
-    caso("regione senza provincie, o con un numero negativo",
-         f"{N}{{3}}" + regione("Valle_d'Aosta", [], 0)
-         + domande("Sardegna", -2, []) + "\nNumero abitanti per la regione Sardegna: 0"
-         + regione("Sicilia", [5000], 5000) + complessivi(5000)),
-    caso("0 e negativi ripetono la prima domanda",
-         f"{N}{{0}}{N}{{-5}}{N}{{1}}" + regione("Lazio", [3], 3) + complessivi(3)),
+    esercizio(caso("due regioni",
+                   f"{N}{{2}}" + regione("Lombardia", [100, 200], 300) + regione("Molise", [50], 50)
+                   + complessivi(350))),
+    esercizio(caso("il totale della regione riparte da zero",
+                   f"{N}{{3}}" + regione("Piemonte", [1, 2, 3], 6) + regione("Liguria", [10, 20, 30, 40], 100)
+                   + regione("Umbria", [7], 7) + complessivi(113))),
+    esercizio(caso("regione senza provincie, o con un numero negativo",
+                   f"{N}{{3}}" + regione("Valle_d'Aosta", [], 0)
+                   + domande("Sardegna", -2, []) + "\nNumero abitanti per la regione Sardegna: 0"
+                   + regione("Sicilia", [5000], 5000) + complessivi(5000))),
+    esercizio(caso("0 e negativi ripetono la prima domanda",
+                   f"{N}{{0}}{N}{{-5}}{N}{{1}}" + regione("Lazio", [3], 3) + complessivi(3))),
     caso("nome lungo mostrato per intero",
          f"{N}{{1}}" + regione("Trentino-Alto-Adige/Suedtirol", [540000, 520000], 1060000)
          + complessivi(1060000)),
@@ -41,9 +41,9 @@ CASI = [
          "\nRisposta non valida, riprova\nNumero provincie della regione --> {1}"
          "\nNumero abitanti provincia 1--> {9}\nNumero abitanti per la regione Emilia: 9"
          + complessivi(9)),
-    caso("totali fino al limite dei 32 bit",
-         f"{N}{{2}}" + regione("Nord", [2147483000, 600], 2147483600) + regione("Sud", [47], 47)
-         + complessivi(2147483647)),
+    esercizio(caso("totali fino al limite dei 32 bit",
+                   f"{N}{{2}}" + regione("Nord", [2147483000, 600], 2147483600) + regione("Sud", [47], 47)
+                   + complessivi(2147483647))),
     caso("abitanti negativi fino al limite",
          f"{N}{{2}}" + regione("A", [-2147483647], -2147483647) + regione("B", [-1], -1)
          + complessivi(-2147483648)),

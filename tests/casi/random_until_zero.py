@@ -4,7 +4,8 @@
 # un elenco vuoto o di una sola riga si cercano qui, con la libreria.
 import re
 
-from casuale import al_secondo, con_l_orologio_vero, ISTANTI, libc, MARZO_2026
+from casuale import al_secondo, con_l_orologio_vero, ISTANTI, libc, MARZO_2026, orologio_fermo_al
+from dialogo import caso, esercizio
 
 
 def elenco(seme):
@@ -71,7 +72,18 @@ def con_l_orologio_vero_il_seme_e_il_secondo_dell_avvio(eseguibile):
     con_l_orologio_vero(eseguibile, attesa)
 
 
+def sessione(condizione):
+    """La sessione al primo secondo, dal 1 marzo 2026, il cui elenco soddisfa la condizione."""
+    t = primo_secondo(condizione)
+    return esercizio(caso(orologio_fermo_al(t), attesa(t), orologio=t))
+
+
 CASI = [
+    # sessioni con l'orologio fermo: una soluzione con rand e srand(time(NULL))
+    # da' proprio questi numeri
+    sessione(lambda numeri: 4 <= len(numeri) <= 10),
+    sessione(lambda numeri: len(numeri) > 20),
+    sessione(lambda numeri: numeri == []),
     i_numeri_sono_quelli_della_libreria_per_i_secondi_dell_orologio,
     righe_numerate_senza_buchi_e_valori_da_1_a_50,
     se_il_primo_numero_e_0_non_scrive_nulla,

@@ -3,7 +3,9 @@
 # l'orologio del programma con faketime, cosi' il seme dell'esempio 3 e' noto.
 import re
 
-from casuale import al_secondo, con_l_orologio_vero, estrazioni, ISTANTI, MARZO_2026
+from dialogo import caso, esercizio
+from casuale import (al_secondo, con_l_orologio_vero, estrazioni, ISTANTI, MARZO_2026,
+                     orologio_fermo_al)
 
 
 def attesa(seme):
@@ -56,6 +58,10 @@ def con_l_orologio_vero_il_seme_e_il_secondo_dell_avvio(eseguibile):
 
 
 CASI = [
+    # la sessione come la vede chi la esegue, con l'orologio fermo: anche una
+    # soluzione con rand e srand(time(NULL)) da' proprio questi numeri
+    esercizio(caso(orologio_fermo_al(MARZO_2026), attesa(MARZO_2026), orologio=MARZO_2026)),
+    esercizio(caso(orologio_fermo_al(MARZO_2026 + 1), attesa(MARZO_2026 + 1), orologio=MARZO_2026 + 1)),
     i_numeri_sono_quelli_della_libreria_per_i_secondi_dell_orologio,
     stesso_secondo_stessi_numeri_secondi_diversi_semi_diversi,
     esempio_4_sempre_fra_1_e_10,

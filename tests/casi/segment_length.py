@@ -1,4 +1,4 @@
-from dialogo import caso
+from dialogo import caso, esercizio
 
 P1 = "Inserisci le coordinate del primo punto \nx1--> "
 P2 = "Inserisci le coordinate del secondo punto \nx2--> "
@@ -10,13 +10,13 @@ def distanza(x1, y1, x2, y2, risultato):
 
 
 CASI = [
-    distanza(0, 0, 3, 4, "5.000000"),
-    distanza(0, 0, 1, 1, "1.414214"),
+    esercizio(distanza(0, 0, 3, 4, "5.000000")),
+    esercizio(distanza(0, 0, 1, 1, "1.414214")),
     # il float si vede: in double sarebbe 1414.213562
-    distanza(0, 0, 1000, 1000, "1414.213623"),
-    distanza(-7, 12, -7, 12, "0.000000"),
-    distanza(1, 2, 4, 6, "5.000000"),
-    distanza(4, 6, 1, 2, "5.000000"),
+    esercizio(distanza(0, 0, 1000, 1000, "1414.213623")),
+    esercizio(distanza(-7, 12, -7, 12, "0.000000")),
+    esercizio(distanza(1, 2, 4, 6, "5.000000")),
+    esercizio(distanza(4, 6, 1, 2, "5.000000")),
     # differenze che non stanno in un int: la distanza resta giusta
     distanza(2147483647, 0, -2147483648, 0, "4294967296.000000"),
     distanza(-2147483648, -2147483648, 2147483647, 2147483647, "6074000896.000000"),

@@ -1,4 +1,4 @@
-from dialogo import caso
+from dialogo import caso, esercizio
 
 INTRO = "\nEsercizio che calcola la somma dei quadrati dei primi X numeri successivi a un numero Y."
 TROPPO = "\nRisultato troppo grande per un numero intero"
@@ -25,18 +25,18 @@ def troppo(nome, x, y, elenco=""):
 assert sum(i * i for i in range(1, 1861)) <= 2**31 - 1 < sum(i * i for i in range(1, 1862))
 
 CASI = [
-    somma(3, 2, "\n3 --> 9\n4 --> 16\n5 --> 25", 50),
-    somma(0, 2, "", 0),
-    somma(-4, 10, "", 0),
-    somma(3, -3, "\n-2 --> 4\n-1 --> 1\n0 --> 0", 5),
-    somma(1, -1, "\n0 --> 0", 0),
-    somma(10, 0, righe(1, 10), 385),
-    somma(-2147483648, 0, "", 0),
-    somma(0, 2147483646, "", 0),
+    esercizio(somma(3, 2, "\n3 --> 9\n4 --> 16\n5 --> 25", 50)),
+    esercizio(somma(0, 2, "", 0)),
+    esercizio(somma(-4, 10, "", 0)),
+    esercizio(somma(3, -3, "\n-2 --> 4\n-1 --> 1\n0 --> 0", 5)),
+    esercizio(somma(1, -1, "\n0 --> 0", 0)),
+    esercizio(somma(10, 0, righe(1, 10), 385)),
+    esercizio(somma(-2147483648, 0, "", 0)),
+    esercizio(somma(0, 2147483646, "", 0)),
     # il quadrato piu' grande che sta in 32 bit
-    somma(1, 46339, "\n46340 --> 2147395600", 2147395600),
-    somma(1, -46341, "\n-46340 --> 2147395600", 2147395600),
-    somma(1860, 0, righe(1, 1860), sum(i * i for i in range(1, 1861))),
+    esercizio(somma(1, 46339, "\n46340 --> 2147395600", 2147395600)),
+    esercizio(somma(1, -46341, "\n-46340 --> 2147395600", 2147395600)),
+    esercizio(somma(1860, 0, righe(1, 1860), sum(i * i for i in range(1, 1861)))),
     # partenza, estremo, quadrato o somma fuori dai 32 bit: avviso e fine
     troppo("partenza y + 1 troppo grande", 5, 2147483647),
     troppo("estremo x + y troppo grande", 2147483647, 1),

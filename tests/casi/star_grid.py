@@ -3,7 +3,7 @@ import shutil
 import subprocess
 import tempfile
 
-from dialogo import caso, esegui
+from dialogo import caso, esegui, esercizio
 
 P = "N--> {%s}M--> {%s}"
 
@@ -42,13 +42,13 @@ def prova_scrittura_a_blocchi(eseguibile):
 
 
 CASI = [
-    griglia(2, 3),
-    griglia(1, 1),
-    griglia(4, 20),
-    griglia(3, 0),
-    griglia(3, -4),
-    griglia(0, 5),
-    griglia(-2, 5, righe=0),
+    esercizio(griglia(2, 3)),
+    esercizio(griglia(1, 1)),
+    esercizio(griglia(4, 20)),
+    esercizio(griglia(3, 0)),
+    esercizio(griglia(3, -4)),
+    esercizio(griglia(0, 5)),
+    esercizio(griglia(-2, 5, righe=0)),
     caso("due risposte sulla stessa riga", "N--> {2 2}M--> **\n**\n"),
     caso("risposta non valida", "N--> {x}\nRisposta non valida, riprova\nN--> {1}M--> {2}**\n"),
     caso("input finito prima di M", "N--> {1}M--> \nInput terminato"),

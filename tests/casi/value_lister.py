@@ -1,4 +1,4 @@
-from dialogo import cartella_al_posto_di, caso
+from dialogo import cartella_al_posto_di, caso, esercizio
 
 TUTTI = "\nTutti dati sono stati letti correttamente"
 NON_NUMERICI = "\nErrore! sono presenti dati non numerici"
@@ -17,23 +17,23 @@ GRANDE = [(i * 7919) % 200003 - 100000 for i in range(60000)]
 
 CASI = [
     # disposizioni del file: stessi numeri, stesso risultato
-    elenco("un numero per riga", "4\n8\n15\n", [4, 8, 15], TUTTI),
-    elenco("piu' numeri per riga", "4 8\t15\n", [4, 8, 15], TUTTI),
-    elenco("a capo CRLF", "4\r\n8\r\n15\r\n", [4, 8, 15], TUTTI),
-    elenco("ultimo numero senza a capo", "4\n8\n15", [4, 8, 15], TUTTI),
-    elenco("righe vuote e spazi in abbondanza", "\n\n  4  \n\n\t8\r\n\n15   \n\n\n", [4, 8, 15], TUTTI),
-    elenco("vuoto", "", [], TUTTI),
-    elenco("solo spazi e a capo", " \r\n\t\n", [], TUTTI),
+    esercizio(elenco("un numero per riga", "4\n8\n15\n", [4, 8, 15], TUTTI)),
+    esercizio(elenco("piu' numeri per riga", "4 8\t15\n", [4, 8, 15], TUTTI)),
+    esercizio(elenco("a capo CRLF", "4\r\n8\r\n15\r\n", [4, 8, 15], TUTTI)),
+    esercizio(elenco("ultimo numero senza a capo", "4\n8\n15", [4, 8, 15], TUTTI)),
+    esercizio(elenco("righe vuote e spazi in abbondanza", "\n\n  4  \n\n\t8\r\n\n15   \n\n\n", [4, 8, 15], TUTTI)),
+    esercizio(elenco("vuoto", "", [], TUTTI)),
+    esercizio(elenco("solo spazi e a capo", " \r\n\t\n", [], TUTTI)),
     # la grammatica degli interi
     elenco("ottale, esadecimale e segni", "010 0x10 -0X1f +7 -0\n", [8, 16, -31, 7, 0], TUTTI),
     elenco("08 si legge come 0 e poi 8", "08\n", [0, 8], TUTTI),
-    elenco("estremi dei 32 bit", "-2147483648 2147483647\n", [-2147483648, 2147483647], TUTTI),
+    esercizio(elenco("estremi dei 32 bit", "-2147483648 2147483647\n", [-2147483648, 2147483647], TUTTI)),
     # dati che non sono numeri: ci si ferma li'
-    elenco("una x fra i numeri", "4\nx\n8\n", [4], NON_NUMERICI),
-    elenco("una parola in testa", "quattro 8\n", [], NON_NUMERICI),
-    elenco("lettere attaccate al numero", "12abc 5\n", [12], NON_NUMERICI),
-    elenco("la virgola non e' un separatore", "6,5\n", [6], NON_NUMERICI),
-    elenco("segno senza cifre", "4 - 8\n", [4], NON_NUMERICI),
+    esercizio(elenco("una x fra i numeri", "4\nx\n8\n", [4], NON_NUMERICI)),
+    esercizio(elenco("una parola in testa", "quattro 8\n", [], NON_NUMERICI)),
+    esercizio(elenco("lettere attaccate al numero", "12abc 5\n", [12], NON_NUMERICI)),
+    esercizio(elenco("la virgola non e' un separatore", "6,5\n", [6], NON_NUMERICI)),
+    esercizio(elenco("segno senza cifre", "4 - 8\n", [4], NON_NUMERICI)),
     elenco("numero oltre i 32 bit", "4 2147483648 8\n", [4], NON_NUMERICI),
     elenco("numero sotto i 32 bit", "4\n-2147483649\n8\n", [4], NON_NUMERICI),
     # un dato sbagliato proprio in fondo al file, senza a capo dopo: per
@@ -42,7 +42,7 @@ CASI = [
     elenco("segno solo in fondo", "4 -", [4], NON_NUMERICI),
     elenco("0x in fondo", "4 0x", [4, 0], NON_NUMERICI),
     # il file non c'e' o non si legge
-    caso("file mancante", NON_APERTO),
+    esercizio(caso("file mancante", NON_APERTO)),
     caso("una cartella con il nome del file", NON_APERTO, prepara=cartella_al_posto_di("dati.dat")),
     elenco("file lungo", "\n".join(map(str, GRANDE)) + "\n", GRANDE, TUTTI),
 ]
