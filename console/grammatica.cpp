@@ -9,7 +9,7 @@
 namespace console::dettaglio {
 
 Sorgente::Sorgente(Riempi riempi, std::size_t capacita)
-    : riempi_(std::move(riempi)), buffer_(new char[capacita + margine]()), capacita_(capacita)
+    : riempi_(std::move(riempi)), buffer_(new char[capacita + 1]()), capacita_(capacita)
 {
 }
 
@@ -22,7 +22,6 @@ int Sorgente::guarda_oltre(std::size_t k)
             std::memmove(buffer_.get(), buffer_.get() + inizio_, fine_dati_ - inizio_);
             fine_dati_ -= inizio_;
             inizio_ = 0;
-            buffer_[fine_dati_] = 0;
         }
         std::size_t letti = riempi_(buffer_.get() + fine_dati_, capacita_ - fine_dati_);
         if (letti == 0)

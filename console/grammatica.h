@@ -45,12 +45,10 @@ public:
     void avanza(std::size_t n = 1) { inizio_ += n; }
 
     // I byte gia' nel buffer, senza chiederne altri: da dati() a fine(). *fine()
-    // vale sempre 0, e dopo ci sono altri byte leggibili (il margine), cosi' chi
-    // scorre il buffer si ferma sullo 0 invece di controllare il limite a ogni
-    // byte e puo' leggere 8 byte alla volta.
+    // vale sempre 0, cosi' chi scorre il buffer in cerca della fine di un numero
+    // si ferma li' senza controllare il limite a ogni byte.
     const char* dati() const { return buffer_.get() + inizio_; }
     const char* fine() const { return buffer_.get() + fine_dati_; }
-    static constexpr std::size_t margine = 16;
 
     // Come l'indicatore di fine file del C: acceso dalla prima lettura che ha
     // cercato un byte oltre l'ultimo, e poi resta acceso.
