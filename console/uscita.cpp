@@ -1,6 +1,7 @@
 // L'uscita bufferizzata e la scrittura dei numeri.
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
@@ -29,12 +30,37 @@ struct SvuotaAllaFine {
 // caratteri, il float piu' grande con 9 decimali ne ha 50.
 constexpr std::size_t spazio_numero = 64;
 
+// Le cifre di u da dove in poi, due alla volta da destra; dice dove finiscono.
+char* cifre(char* dove, std::uint32_t u)
+{
+    static constexpr char coppie[] =
+        "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+        "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+        "8081828384858687888990919293949596979899";
+    std::size_t n = 1;
+    for (std::uint32_t limite = 10; n < 10 && u >= limite; limite *= 10)
+        ++n;
+    char* fine = dove + n;
+    char* p = fine;
+    for (; u >= 100; u /= 100) {
+        p -= 2;
+        std::memcpy(p, coppie + 2 * (u % 100), 2);
+    }
+    if (u >= 10) {
+        p -= 2;
+        std::memcpy(p, coppie + 2 * u, 2);
+    } else {
+        *--p = static_cast<char>('0' + u);
+    }
+    return fine;
+}
+
 // Scrive v con il numero di decimali dato (da 0 a 9) a partire da dove, che ha
 // spazio_numero byte; dice dove finisce.
 char* scrivi_decimale_in(char* dove, float v, int decimali)
 {
-    constexpr double potenze[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
-    constexpr unsigned long long potenze_intere[] = {1,      10,      100,      1000,      10000,
+    static constexpr double potenze[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
+    static constexpr unsigned long long potenze_intere[] = {1,      10,      100,      1000,      10000,
                                                      100000, 1000000, 10000000, 100000000, 1000000000};
     // Il caso comune, senza to_chars: |v| per 10^decimali e' un double esatto
     // (24 bit del float per i 5^9 < 2^21 di 10^9), e arrotondarlo all'intero piu'
@@ -141,7 +167,15 @@ void scrivi_intero(long long valore)
 {
     if (sizeof buffer - usati < spazio_numero)
         svuota_uscita();
-    usati = static_cast<std::size_t>(std::to_chars(buffer + usati, buffer + sizeof buffer, valore).ptr - buffer);
+    char* d = buffer + usati;
+    if (valore >= -2147483647 && valore <= 2147483647) {  // il caso comune: conti a 32 bit, piu' svelti
+        *d = '-';
+        d += valore < 0 ? 1 : 0;
+        d = cifre(d, static_cast<std::uint32_t>(valore < 0 ? -valore : valore));
+    } else {
+        d = std::to_chars(d, buffer + sizeof buffer, valore).ptr;
+    }
+    usati = static_cast<std::size_t>(d - buffer);
 }
 
 void scrivi_decimale(float valore, int decimali)
