@@ -30,29 +30,51 @@ struct SvuotaAllaFine {
 // caratteri, il float piu' grande con 9 decimali ne ha 50.
 constexpr std::size_t spazio_numero = 64;
 
-// Le cifre di u da dove in poi, due alla volta da destra; dice dove finiscono.
+constexpr char coppie[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+// Le cifre di v < 10000, senza zeri davanti.
+char* fino_a_4_cifre(char* dove, std::uint32_t v)
+{
+    if (v < 100) {
+        if (v < 10) {
+            *dove = static_cast<char>('0' + v);
+            return dove + 1;
+        }
+        std::memcpy(dove, coppie + 2 * v, 2);
+        return dove + 2;
+    }
+    if (v < 1000) {
+        *dove = static_cast<char>('0' + v / 100);
+        std::memcpy(dove + 1, coppie + 2 * (v % 100), 2);
+        return dove + 3;
+    }
+    std::memcpy(dove, coppie + 2 * (v / 100), 2);
+    std::memcpy(dove + 2, coppie + 2 * (v % 100), 2);
+    return dove + 4;
+}
+
+// Le 4 cifre di v < 10000, anche con zeri davanti.
+char* quattro_cifre(char* dove, std::uint32_t v)
+{
+    std::memcpy(dove, coppie + 2 * (v / 100), 2);
+    std::memcpy(dove + 2, coppie + 2 * (v % 100), 2);
+    return dove + 4;
+}
+
+// Le cifre di u da dove in poi; dice dove finiscono. A gruppi di quattro, che
+// si calcolano ognuno per conto suo invece di una divisione dopo l'altra.
 char* cifre(char* dove, std::uint32_t u)
 {
-    static constexpr char coppie[] =
-        "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-        "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-        "8081828384858687888990919293949596979899";
-    std::size_t n = 1;
-    for (std::uint32_t limite = 10; n < 10 && u >= limite; limite *= 10)
-        ++n;
-    char* fine = dove + n;
-    char* p = fine;
-    for (; u >= 100; u /= 100) {
-        p -= 2;
-        std::memcpy(p, coppie + 2 * (u % 100), 2);
-    }
-    if (u >= 10) {
-        p -= 2;
-        std::memcpy(p, coppie + 2 * u, 2);
-    } else {
-        *--p = static_cast<char>('0' + u);
-    }
-    return fine;
+    if (u < 10000)
+        return fino_a_4_cifre(dove, u);
+    if (u < 100000000)
+        return quattro_cifre(fino_a_4_cifre(dove, u / 10000), u % 10000);
+    const std::uint32_t sotto = u % 100000000;
+    dove = fino_a_4_cifre(dove, u / 100000000);
+    return quattro_cifre(quattro_cifre(dove, sotto / 10000), sotto % 10000);
 }
 
 // Scrive v con il numero di decimali dato (da 0 a 9) a partire da dove, che ha
