@@ -93,12 +93,26 @@ public:
     // Legge il prossimo numero: vero se c'era. Un dato che non e' un numero, o
     // un numero troppo grande, non e' un valore: la lettura non da' nulla e
     // neppure tutte quelle dopo, come quando fscanf si ferma su una parola.
-    bool leggi(int& valore);
-    bool leggi(float& valore);
+    bool leggi(int& valore)
+    {
+        // il caso comune direttamente qui, senza passare da leggi_numero
+        return (file_ != nullptr && !fermo_ && console::dettaglio::intero_nel_buffer(*sorgente_, valore)) ||
+               leggi_numero(valore);
+    }
+    bool leggi(float& valore)
+    {
+        return (file_ != nullptr && !fermo_ && console::dettaglio::decimale_nel_buffer(*sorgente_, valore)) ||
+               leggi_numero(valore);
+    }
 
     // L'indicatore di fine file: acceso dalla lettura che ha incontrato la fine
     // dei dati, anche quella che ha letto un numero scritto proprio in fondo.
-    bool fine() const;
+    bool fine() const
+    {
+        // Fermo su un dato sbagliato vuol dire che quel dato e' ancora li': anche
+        // se per scartarlo si e' guardato fino in fondo al file, i dati non sono finiti.
+        return sorgente_ != nullptr && !fermo_ && sorgente_->fine_incontrata();
+    }
 
     void chiudi();
 

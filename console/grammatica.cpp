@@ -115,6 +115,8 @@ inline const char* salta_spazi_e_segno(const char* p, bool& negativo)
     return p + (negativo | (*p == '+'));  // senza salti: il segno cambia da un numero all'altro
 }
 
+}  // namespace
+
 bool intero_nel_buffer(Sorgente& s, int& valore)
 {
     bool negativo;
@@ -170,7 +172,6 @@ bool decimale_nel_buffer(Sorgente& s, float& valore)
     return true;
 }
 
-}  // namespace
 
 Esito leggi_intero(Sorgente& s, int& valore)
 {

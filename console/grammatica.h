@@ -81,4 +81,10 @@ bool salta_spazi(Sorgente& s);
 Esito leggi_intero(Sorgente& s, int& valore);
 Esito leggi_decimale(Sorgente& s, float& valore);
 
+// La lettura veloce di leggi_intero e leggi_decimale, da sola: legge un numero
+// dai byte gia' nel buffer quando vi sta tutto e ha la forma piu' comune. Se
+// non ci riesce non consuma nulla e non tocca l'indicatore di fine.
+bool intero_nel_buffer(Sorgente& s, int& valore);
+bool decimale_nel_buffer(Sorgente& s, float& valore);
+
 }  // namespace console::dettaglio
