@@ -95,7 +95,7 @@ public:
     // neppure tutte quelle dopo, come quando fscanf si ferma su una parola.
     bool leggi(int& valore)
     {
-        // il caso comune direttamente qui, senza passare da leggi_numero
+        // Il caso comune direttamente qui, senza passare da leggi_numero.
         return (file_ != nullptr && !fermo_ && console::dettaglio::intero_nel_buffer(*sorgente_, valore)) ||
                leggi_numero(valore);
     }

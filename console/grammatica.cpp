@@ -146,9 +146,9 @@ bool decimale_nel_buffer(Sorgente& s, float& valore)
     if constexpr (FLT_EVAL_METHOD != 0)  // i conti in float si farebbero con piu' precisione
         return false;
     static constexpr float potenze[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
-    static constexpr std::uint64_t potenze_intere[] = {1,         10,         100,         1000,
-                                                10000,     100000,     1000000,     10000000,
-                                                100000000, 1000000000, 10000000000};
+    static constexpr std::uint64_t potenze_intere[] = {1,         10,         100,        1000,
+                                                       10000,     100000,     1000000,    10000000,
+                                                       100000000, 1000000000, 10000000000};
     bool negativo;
     const char* p = salta_spazi_e_segno(s.dati(), negativo);
     if (!cifra_decimale(static_cast<unsigned char>(*p)))  // anche .5 va per la strada lenta
@@ -171,7 +171,6 @@ bool decimale_nel_buffer(Sorgente& s, float& valore)
     s.avanza(static_cast<std::size_t>(p - s.dati()));
     return true;
 }
-
 
 Esito leggi_intero(Sorgente& s, int& valore)
 {

@@ -83,7 +83,7 @@ char* scrivi_decimale_in(char* dove, float v, int decimali)
 {
     static constexpr double potenze[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
     static constexpr unsigned long long potenze_intere[] = {1,      10,      100,      1000,      10000,
-                                                     100000, 1000000, 10000000, 100000000, 1000000000};
+                                                            100000, 1000000, 10000000, 100000000, 1000000000};
     // Il caso comune, senza to_chars: |v| per 10^decimali e' un double esatto
     // (24 bit del float per i 5^9 < 2^21 di 10^9), e arrotondarlo all'intero piu'
     // vicino, pari nei casi a meta', e' proprio l'arrotondamento di printf.
@@ -113,15 +113,15 @@ char* scrivi_decimale_in(char* dove, float v, int decimali)
 template <class Destinazione>
 void metti_valore(Destinazione& d, const Conversione& c, const Valore& v)
 {
-    char cifre[spazio_numero];
-    std::to_chars_result r{};
+    char numero[spazio_numero];
     switch (c.tipo) {
     case Tipo::intero:
-        r = std::to_chars(cifre, cifre + sizeof cifre, v.intero);
-        d(std::string_view(cifre, static_cast<std::size_t>(r.ptr - cifre)));
+        d(std::string_view(numero, static_cast<std::size_t>(
+                                       std::to_chars(numero, numero + sizeof numero, v.intero).ptr - numero)));
         break;
     case Tipo::decimale:
-        d(std::string_view(cifre, static_cast<std::size_t>(scrivi_decimale_in(cifre, v.decimale, c.decimali) - cifre)));
+        d(std::string_view(numero, static_cast<std::size_t>(
+                                       scrivi_decimale_in(numero, v.decimale, c.decimali) - numero)));
         break;
     case Tipo::testo:
         d(v.testo);

@@ -202,6 +202,9 @@ def main():
         p = lambda nome: os.path.join(bin_, nome)
         r = lambda nome: os.path.join(d, nome)
         wc = lambda nome: Comando(["wc", "-l", nome])
+        elenco, elenco_c = Comando([p("value_lister")]), Comando([r("elenco")])
+        with open(r("elenco.out"), "wb") as f:
+            subprocess.run([p("value_lister")], stdout=f, cwd=d, check=True)
         # (caso, programma, ciclo C, pavimento, obiettivo stdio/nostro minimo, nostro/pavimento massimo)
         casi = [
             (f"`stored_total`, 10^7 interi ({mb('numeri.dat'):.0f} MB)",
@@ -212,8 +215,11 @@ def main():
              Comando([p("grade_extremes")]), Comando([r("voti")]), wc("voti.dat"), 10, 5),
             (f"`lowest_spend`, 5·10^6 pagamenti, 10^7 valori ({mb('Clienti.txt'):.0f} MB)",
              Comando([p("lowest_spend")]), Comando([r("spesa")]), wc("Clienti.txt"), 10, 5),
-            (f"`value_lister`, 10^7 interi ({mb('dati.dat'):.0f} MB letti)",
-             Comando([p("value_lister")]), Comando([r("elenco")]), Comando(["cat", "dati.dat"]), 8, 4),
+            (f"`value_lister`, 10^7 interi ({mb('dati.dat'):.0f} MB letti)", elenco, elenco_c,
+             Comando(["cat", "dati.dat"]), 8, 4),
+            # Lo stesso caso contro cat dei byte che scrive: il limite della pipe.
+            (f"`value_lister`, gli stessi byte scritti da cat ({mb('elenco.out'):.0f} MB)", elenco, elenco_c,
+             Comando(["cat", "elenco.out"]), None, None),
             ("`even_in_range` da 0 a 10^8",
              Comando([p("even_in_range")], r("pari.txt")), Comando([r("pari")], r("pari.txt")), None, 6, None),
             (f"`star_grid` 10^4 × 10^4 ({mb('griglia.out'):.0f} MB scritti)",
@@ -229,8 +235,10 @@ def main():
         ]
         for giro in range(args.giri):
             print(f"Giro {giro + 1} di {args.giri}...", file=sys.stderr)
+            fatti = set()  # un comando che serve a due righe gira una volta per giro
             for _, nostro, stdio, pavimento, _, _ in casi:
-                comandi = [c for c in (nostro, stdio, pavimento) if c]
+                comandi = [c for c in (nostro, stdio, pavimento) if c and id(c) not in fatti]
+                fatti.update(id(c) for c in comandi)
                 # a turno: ogni comando gira per primo in un giro diverso
                 for c in comandi[giro % len(comandi):] + comandi[:giro % len(comandi)]:
                     esegui(c, d)
@@ -256,10 +264,14 @@ def main():
                     obiettivi.append(f"nostro/pavimento ≤ {max_pav}")
                     ok = ok and rp <= max_pav
             memoria = nostro.memoria / 1024
-            obiettivi.append(f"memoria < {limite_mb} MB")
-            ok = ok and memoria < limite_mb
+            if obiettivi:
+                obiettivi.append(f"memoria < {limite_mb} MB")
+                ok = ok and memoria < limite_mb
+                esito = "sì" if ok else "**no**"
+            else:
+                obiettivi, esito = ["(solo per confronto)"], "—"
             print(f"| {nome} | {t:.3f} s | {sec(stdio):.3f} s | {rc:.1f}× | {cella_pav} | {cella_rap} "
-                  f"| {memoria:.1f} MB | {', '.join(obiettivi)} | {'sì' if ok else '**no**'} |")
+                  f"| {memoria:.1f} MB | {', '.join(obiettivi)} | {esito} |")
     finally:
         shutil.rmtree(d, ignore_errors=True)
 
