@@ -26,6 +26,7 @@
 
 #include <cstddef>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -39,7 +40,7 @@ template <class... A>
 void scrivi(console::dettaglio::Formato<std::type_identity_t<A>...> formato, const A&... valori);
 
 // Scrive un solo carattere ('*', '\n').
-void scrivi_carattere(char c);
+inline void scrivi_carattere(char c);
 
 // Scrive la domanda e legge un intero a 32 bit ("010" vale 8, "0x1F" vale 31).
 template <class... A>
@@ -92,12 +93,26 @@ public:
     // Legge il prossimo numero: vero se c'era. Un dato che non e' un numero, o
     // un numero troppo grande, non e' un valore: la lettura non da' nulla e
     // neppure tutte quelle dopo, come quando fscanf si ferma su una parola.
-    bool leggi(int& valore);
-    bool leggi(float& valore);
+    bool leggi(int& valore)
+    {
+        // Il caso comune direttamente qui, senza passare da leggi_numero.
+        return (file_ != nullptr && !fermo_ && console::dettaglio::intero_nel_buffer(*sorgente_, valore)) ||
+               leggi_numero(valore);
+    }
+    bool leggi(float& valore)
+    {
+        return (file_ != nullptr && !fermo_ && console::dettaglio::decimale_nel_buffer(*sorgente_, valore)) ||
+               leggi_numero(valore);
+    }
 
     // L'indicatore di fine file: acceso dalla lettura che ha incontrato la fine
     // dei dati, anche quella che ha letto un numero scritto proprio in fondo.
-    bool fine() const;
+    bool fine() const
+    {
+        // Fermo su un dato sbagliato vuol dire che quel dato e' ancora li': anche
+        // se per scartarlo si e' guardato fino in fondo al file, i dati non sono finiti.
+        return sorgente_ != nullptr && !fermo_ && sorgente_->fine_incontrata();
+    }
 
     void chiudi();
 
@@ -115,8 +130,40 @@ private:
 
 namespace console::dettaglio {
 
+// Il buffer dell'uscita. Sta qui, e non dentro uscita.cpp, perche' scrivere un
+// carattere o un pezzo di testo corto sia solo una copia, senza una chiamata.
+inline char buffer_uscita[1 << 16];
+inline std::size_t usati_uscita = 0;
+
+void svuota_uscita();
 void scrivi_testo(std::string_view testo);
-void scrivi_formato(std::string_view formato, Valori valori);
+void scrivi_con_percento(std::string_view testo);  // "%%" diventa "%"
+void scrivi_intero(long long valore);
+void scrivi_decimale(float valore, int decimali);
+
+inline void scrivi_pezzo(std::string_view pezzo, bool con_percento)
+{
+    if (con_percento) {
+        scrivi_con_percento(pezzo);
+    } else if (pezzo.size() <= sizeof buffer_uscita - usati_uscita) {
+        std::memcpy(buffer_uscita + usati_uscita, pezzo.data(), pezzo.size());
+        usati_uscita += pezzo.size();
+    } else {
+        scrivi_testo(pezzo);
+    }
+}
+
+template <class T>
+void scrivi_valore(const T& valore, [[maybe_unused]] int decimali)
+{
+    if constexpr (tipo_di<T>() == Tipo::intero)
+        scrivi_intero(valore);
+    else if constexpr (tipo_di<T>() == Tipo::decimale)
+        scrivi_decimale(valore, decimali);
+    else
+        scrivi_testo(std::string_view(valore));
+}
+
 int chiedi_intero(const std::string& domanda);
 float chiedi_decimale(const std::string& domanda);
 std::string chiedi_parola(const std::string& domanda);
@@ -126,7 +173,19 @@ std::string chiedi_parola(const std::string& domanda);
 template <class... A>
 void scrivi(console::dettaglio::Formato<std::type_identity_t<A>...> formato, const A&... valori)
 {
-    console::dettaglio::scrivi_formato(formato.testo, {valori...});
+    using namespace console::dettaglio;
+    std::size_t i = 0;
+    ((scrivi_pezzo(formato.pezzi[i], formato.con_percento[i]), scrivi_valore(valori, formato.decimali[i]), ++i),
+     ...);
+    scrivi_pezzo(formato.pezzi[i], formato.con_percento[i]);
+}
+
+inline void scrivi_carattere(char c)
+{
+    using namespace console::dettaglio;
+    if (usati_uscita == sizeof buffer_uscita)
+        svuota_uscita();
+    buffer_uscita[usati_uscita++] = c;
 }
 
 template <class... A>

@@ -58,22 +58,8 @@ bool FileDati::leggi_numero(T& valore)
     return e == Esito::valore;
 }
 
-bool FileDati::leggi(int& valore)
-{
-    return leggi_numero(valore);
-}
-
-bool FileDati::leggi(float& valore)
-{
-    return leggi_numero(valore);
-}
-
-bool FileDati::fine() const
-{
-    // Fermo su un dato sbagliato vuol dire che quel dato e' ancora li': anche
-    // se per scartarlo si e' guardato fino in fondo al file, i dati non sono finiti.
-    return sorgente_ != nullptr && !fermo_ && sorgente_->fine_incontrata();
-}
+template bool FileDati::leggi_numero(int&);
+template bool FileDati::leggi_numero(float&);
 
 void FileDati::chiudi()
 {

@@ -11,6 +11,7 @@
 //   %%          il carattere %
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <initializer_list>
 #include <string>
@@ -88,16 +89,39 @@ consteval void controlla(std::string_view testo)
         formato_non_corrisponde_ai_valori();
 }
 
-// Il formato di un messaggio, gia' controllato contro i tipi A dei suoi valori.
+// Il formato di un messaggio, gia' controllato contro i tipi A dei suoi valori
+// e gia' diviso, durante la compilazione, nei pezzi di testo fra un valore e
+// l'altro: scriverlo non richiede di rileggerlo.
 template <class... A>
 struct Formato {
     std::string_view testo;
+    std::array<std::string_view, sizeof...(A) + 1> pezzi{};  // prima di ogni valore, e dopo l'ultimo
+    std::array<bool, sizeof...(A) + 1> con_percento{};      // il pezzo contiene "%%"
+    std::array<int, sizeof...(A)> decimali{};               // per ogni %f
 
     template <class S>
         requires std::is_convertible_v<const S&, std::string_view>
     consteval Formato(const S& s) : testo(s)
     {
         controlla<A...>(testo);
+        std::size_t inizio = 0, k = 0;
+        for (std::size_t i = 0; i < testo.size();) {
+            if (testo[i] != '%') {
+                ++i;
+                continue;
+            }
+            Conversione c = leggi_conversione(testo, i);
+            if (c.tipo == Tipo::altro) {
+                con_percento[k] = true;
+            } else {
+                pezzi[k] = testo.substr(inizio, i - inizio);
+                decimali[k] = c.decimali;
+                ++k;
+                inizio = c.fine;
+            }
+            i = c.fine;
+        }
+        pezzi[k] = testo.substr(inizio);
     }
 };
 

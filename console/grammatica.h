@@ -44,6 +44,12 @@ public:
     }
     void avanza(std::size_t n = 1) { inizio_ += n; }
 
+    // I byte gia' nel buffer, senza chiederne altri: da dati() a fine(). *fine()
+    // vale sempre 0, cosi' chi scorre il buffer in cerca della fine di un numero
+    // si ferma li' senza controllare il limite a ogni byte.
+    const char* dati() const { return buffer_.get() + inizio_; }
+    const char* fine() const { return buffer_.get() + fine_dati_; }
+
     // Come l'indicatore di fine file del C: acceso dalla prima lettura che ha
     // cercato un byte oltre l'ultimo, e poi resta acceso.
     bool fine_incontrata() const { return fine_; }
@@ -74,5 +80,11 @@ bool salta_spazi(Sorgente& s);
 
 Esito leggi_intero(Sorgente& s, int& valore);
 Esito leggi_decimale(Sorgente& s, float& valore);
+
+// La lettura veloce di leggi_intero e leggi_decimale, da sola: legge un numero
+// dai byte gia' nel buffer quando vi sta tutto e ha la forma piu' comune. Se
+// non ci riesce non consuma nulla e non tocca l'indicatore di fine.
+bool intero_nel_buffer(Sorgente& s, int& valore);
+bool decimale_nel_buffer(Sorgente& s, float& valore);
 
 }  // namespace console::dettaglio

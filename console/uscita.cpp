@@ -1,5 +1,7 @@
 // L'uscita bufferizzata e la scrittura dei numeri.
 #include <charconv>
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
@@ -10,10 +12,10 @@ namespace console::dettaglio {
 
 namespace {
 
-// Abbastanza grande perche' una griglia o una tabella lunga esca con poche
-// scritture, abbastanza piccolo da non pesare.
-char buffer[1 << 16];
-std::size_t usati = 0;
+// Il buffer (in console.h) e' abbastanza grande perche' una griglia o una
+// tabella lunga esca con poche scritture, abbastanza piccolo da non pesare.
+auto& buffer = buffer_uscita;
+auto& usati = usati_uscita;
 
 // Svuota il buffer anche quando il programma finisce, su ogni strada: ritorno
 // da main o std::exit.
@@ -24,23 +26,102 @@ struct SvuotaAllaFine {
     ~SvuotaAllaFine() { svuota_uscita(); }
 } svuota_alla_fine;
 
+// Lo spazio che basta a un numero scritto: un long long ha al piu' 20
+// caratteri, il float piu' grande con 9 decimali ne ha 50.
+constexpr std::size_t spazio_numero = 64;
+
+constexpr char coppie[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+// Le cifre di v < 10000, senza zeri davanti.
+char* fino_a_4_cifre(char* dove, std::uint32_t v)
+{
+    if (v < 100) {
+        if (v < 10) {
+            *dove = static_cast<char>('0' + v);
+            return dove + 1;
+        }
+        std::memcpy(dove, coppie + 2 * v, 2);
+        return dove + 2;
+    }
+    if (v < 1000) {
+        *dove = static_cast<char>('0' + v / 100);
+        std::memcpy(dove + 1, coppie + 2 * (v % 100), 2);
+        return dove + 3;
+    }
+    std::memcpy(dove, coppie + 2 * (v / 100), 2);
+    std::memcpy(dove + 2, coppie + 2 * (v % 100), 2);
+    return dove + 4;
+}
+
+// Le 4 cifre di v < 10000, anche con zeri davanti.
+char* quattro_cifre(char* dove, std::uint32_t v)
+{
+    std::memcpy(dove, coppie + 2 * (v / 100), 2);
+    std::memcpy(dove + 2, coppie + 2 * (v % 100), 2);
+    return dove + 4;
+}
+
+// Le cifre di u da dove in poi; dice dove finiscono. A gruppi di quattro, che
+// si calcolano ognuno per conto suo invece di una divisione dopo l'altra.
+char* cifre(char* dove, std::uint32_t u)
+{
+    if (u < 10000)
+        return fino_a_4_cifre(dove, u);
+    if (u < 100000000)
+        return quattro_cifre(fino_a_4_cifre(dove, u / 10000), u % 10000);
+    const std::uint32_t sotto = u % 100000000;
+    dove = fino_a_4_cifre(dove, u / 100000000);
+    return quattro_cifre(quattro_cifre(dove, sotto / 10000), sotto % 10000);
+}
+
+// Scrive v con il numero di decimali dato (da 0 a 9) a partire da dove, che ha
+// spazio_numero byte; dice dove finisce.
+char* scrivi_decimale_in(char* dove, float v, int decimali)
+{
+    static constexpr double potenze[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
+    static constexpr unsigned long long potenze_intere[] = {1,      10,      100,      1000,      10000,
+                                                            100000, 1000000, 10000000, 100000000, 1000000000};
+    // Il caso comune, senza to_chars: |v| per 10^decimali e' un double esatto
+    // (24 bit del float per i 5^9 < 2^21 di 10^9), e arrotondarlo all'intero piu'
+    // vicino, pari nei casi a meta', e' proprio l'arrotondamento di printf.
+    const double y = std::fabs(static_cast<double>(v)) * potenze[decimali];
+    if (y < 1e18) {  // anche: v non e' nan ne' infinito
+        const auto q = static_cast<unsigned long long>(std::nearbyint(y));
+        const unsigned long long p = potenze_intere[decimali];
+        if (std::signbit(v))
+            *dove++ = '-';  // anche -0.00, come printf
+        dove = std::to_chars(dove, dove + 20, q / p).ptr;
+        if (decimali > 0) {
+            *dove++ = '.';
+            unsigned long long frazione = q % p;
+            for (int k = decimali - 1; k >= 0; --k, frazione /= 10)
+                dove[k] = static_cast<char>('0' + frazione % 10);
+            dove += decimali;
+        }
+        return dove;
+    }
+    // Il float diventa double senza perdere nulla; to_chars arrotonda poi
+    // esattamente come printf.
+    return std::to_chars(dove, dove + spazio_numero, static_cast<double>(v), std::chars_format::fixed, decimali)
+        .ptr;
+}
+
 // Scrive un valore secondo una conversione su una destinazione qualsiasi.
 template <class Destinazione>
 void metti_valore(Destinazione& d, const Conversione& c, const Valore& v)
 {
-    char cifre[400];  // il float piu' grande con 9 decimali sta in ~50 caratteri
-    std::to_chars_result r{};
+    char numero[spazio_numero];
     switch (c.tipo) {
     case Tipo::intero:
-        r = std::to_chars(cifre, cifre + sizeof cifre, v.intero);
-        d(std::string_view(cifre, static_cast<std::size_t>(r.ptr - cifre)));
+        d(std::string_view(numero, static_cast<std::size_t>(
+                                       std::to_chars(numero, numero + sizeof numero, v.intero).ptr - numero)));
         break;
     case Tipo::decimale:
-        // Il float diventa double senza perdere nulla; to_chars arrotonda poi
-        // esattamente come printf.
-        r = std::to_chars(cifre, cifre + sizeof cifre, static_cast<double>(v.decimale),
-                          std::chars_format::fixed, c.decimali);
-        d(std::string_view(cifre, static_cast<std::size_t>(r.ptr - cifre)));
+        d(std::string_view(numero, static_cast<std::size_t>(
+                                       scrivi_decimale_in(numero, v.decimale, c.decimali) - numero)));
         break;
     case Tipo::testo:
         d(v.testo);
@@ -95,10 +176,35 @@ void scrivi_testo(std::string_view testo)
     usati += testo.size();
 }
 
-void scrivi_formato(std::string_view formato, Valori valori)
+void scrivi_con_percento(std::string_view testo)
 {
-    auto d = [](std::string_view pezzo) { scrivi_testo(pezzo); };
-    formatta(d, formato, valori);
+    for (std::size_t p; (p = testo.find("%%")) != std::string_view::npos;) {
+        scrivi_testo(testo.substr(0, p + 1));
+        testo.remove_prefix(p + 2);
+    }
+    scrivi_testo(testo);
+}
+
+void scrivi_intero(long long valore)
+{
+    if (sizeof buffer - usati < spazio_numero)
+        svuota_uscita();
+    char* d = buffer + usati;
+    if (valore >= -2147483647 && valore <= 2147483647) {  // il caso comune: conti a 32 bit, piu' svelti
+        *d = '-';
+        d += valore < 0 ? 1 : 0;
+        d = cifre(d, static_cast<std::uint32_t>(valore < 0 ? -valore : valore));
+    } else {
+        d = std::to_chars(d, buffer + sizeof buffer, valore).ptr;
+    }
+    usati = static_cast<std::size_t>(d - buffer);
+}
+
+void scrivi_decimale(float valore, int decimali)
+{
+    if (sizeof buffer - usati < spazio_numero)
+        svuota_uscita();
+    usati = static_cast<std::size_t>(scrivi_decimale_in(buffer + usati, valore, decimali) - buffer);
 }
 
 std::string componi(std::string_view formato, Valori valori)
@@ -110,11 +216,3 @@ std::string componi(std::string_view formato, Valori valori)
 }
 
 }  // namespace console::dettaglio
-
-void scrivi_carattere(char c)
-{
-    using namespace console::dettaglio;
-    if (usati == sizeof buffer)
-        svuota_uscita();
-    buffer[usati++] = c;
-}

@@ -1,125 +1,277 @@
 #!/usr/bin/env python3
-"""Misura la velocita' dell'ingresso e dell'uscita bufferizzati su dati grandi,
-fianco a fianco con due riferimenti: cat, che copia soltanto, e lo stesso ciclo
-scritto con la libreria C (putchar, printf/scanf, fscanf), compilato qui -O2.
+"""Misura la velocita' degli esercizi su dati grandi (non e' una prova: stampa
+una tabella, non fallisce mai per un tempo).
 
-Uso: python3 tests/bench/misura.py [CARTELLA_ESEGUIBILI]   (predefinita: build/bin)
+Uso: python3 tests/bench/misura.py [CARTELLA_ESEGUIBILI] [--giri N]
+     (cartella predefinita: build/bin; giri predefiniti: 5)
 
-Non e' una prova: stampa una tabella. Per ogni caso: secondi (la migliore di
-tre), rapporti con i riferimenti e, se c'e' strace, quante chiamate read/write
-al sistema ha fatto il programma."""
+Per ogni caso tre comandi girano a turno, N giri, sugli stessi dati generati
+qui: il programma, lo stesso ciclo scritto con la libreria C (fscanf, printf,
+putchar, scanf con fflush), compilato qui con -O2, e dove ha senso un
+pavimento, un comando di sistema che tocca gli stessi byte senza capirli
+(wc -l sul file, cat del file, head -c dello stesso numero di byte). L'uscita
+di ogni comando va in una pipe svuotata da cat; le risposte da tastiera
+arrivano da una pipe riempita da cat. Si confrontano le mediane, perche' la
+macchina puo' essere occupata da altro: contano i rapporti, non i secondi.
+La memoria e' il massimo del resident set del programma (getrusage).
+"""
 
+import argparse
+import itertools
 import os
 import shutil
+import statistics
 import subprocess
 import sys
 import tempfile
-import time
 
-BIN = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else "build/bin")
-
-
-def cronometra(comando, ingresso=None, cartella=None):
-    migliore = float("inf")
-    for _ in range(3):
-        with open(ingresso, "rb") if ingresso else open(os.devnull, "rb") as i, \
-                open(os.devnull, "wb") as o:
-            t = time.perf_counter()
-            subprocess.run(comando, stdin=i, stdout=o, cwd=cartella, check=True)
-            migliore = min(migliore, time.perf_counter() - t)
-    return migliore
-
-
-def chiamate(comando, ingresso=None, cartella=None):
-    if not shutil.which("strace"):
-        return "-"
-    with tempfile.NamedTemporaryFile("r") as rapporto, \
-            open(ingresso, "rb") if ingresso else open(os.devnull, "rb") as i, \
-            open(os.devnull, "wb") as o:
-        subprocess.run(["strace", "-f", "-c", "-e", "trace=read,write", "-o", rapporto.name, *comando],
-                       stdin=i, stdout=o, cwd=cartella, check=True,
-                       env=dict(os.environ, ASAN_OPTIONS="detect_leaks=0"))
-        conti = {}
-        for riga in rapporto.read().splitlines():
-            parti = riga.split()
-            if len(parti) >= 5 and parti[-1] in ("read", "write"):
-                conti[parti[-1]] = parti[3]
-        return f"read {conti.get('read', 0)}, write {conti.get('write', 0)}"
-
-
-# Gli stessi cicli con stdio, per confronto.
+# Gli stessi cicli con la libreria C. Ognuno legge e scrive come l'esercizio.
 RIFERIMENTI = {
-    "griglia_stdio": r"""#include <cstdio>
-int main() { int N, M; std::scanf("%i", &N); std::scanf("%i", &M);
-  for (int i = 0; i < N; i++) { for (int j = 0; j < M; j++) std::putchar('*'); std::putchar('\n'); } }""",
-    "percentuali_stdio": r"""#include <cstdio>
-int main() { int n, x, pari = 0; std::printf("\nQuanti numeri vuoi inserire? "); std::scanf("%i", &n);
-  for (int i = 0; i < n; i++) { std::printf("\nInserisci il %i numero --> ", i + 1); std::fflush(stdout);
-    std::scanf("%i", &x); if (x % 2 == 0) pari++; }
-  std::printf("\nPercentuale pari: %.2f", (float)pari / (float)n * 100); }""",
-    "somma_stdio": r"""#include <cstdio>
-int main() { std::FILE* f = std::fopen("numeri.dat", "r"); int x, somma = 0;
-  while (std::fscanf(f, "%i", &x) == 1) somma += x; std::printf("\nsomma= %i", somma); }""",
+    "somma": r"""#include <stdio.h>
+int main(void) { FILE* f = fopen("numeri.dat", "r"); int x, somma = 0;
+  while (fscanf(f, "%i", &x) == 1) somma += x;
+  printf("\nsomma= %i", somma); return 0; }""",
+    "crescente": r"""#include <stdio.h>
+int main(void) { FILE* f = fopen("dati.dat", "r"); int a, b, c = 1;
+  if (fscanf(f, "%i", &a) != 1) return 0;
+  while (fscanf(f, "%i", &b) == 1) { if (b < a) { c = 0; break; } a = b; }
+  printf(c ? "Sequenza ordinata crescente" : "Sequenza non ordinata crescente"); return 0; }""",
+    "voti": r"""#include <stdio.h>
+int main(void) { FILE* f = fopen("voti.dat", "r"); float v, mx, mn;
+  if (fscanf(f, "%f", &v) != 1) return 0; mx = mn = v;
+  while (fscanf(f, "%f", &v) == 1) { if (v > mx) mx = v; if (v < mn) mn = v; }
+  printf("\nSufficienza massima = %.1f\nInsufficienza minima = %.1f", mx, mn); return 0; }""",
+    "spesa": r"""#include <stdio.h>
+int main(void) { FILE* f = fopen("Clienti.txt", "r"); int n, t, tmin; float s, smin;
+  if (fscanf(f, "%i", &n) != 1 || fscanf(f, "%i", &tmin) != 1 || fscanf(f, "%f", &smin) != 1) return 0;
+  while (fscanf(f, "%i", &t) == 1 && fscanf(f, "%f", &s) == 1) if (s < smin) { smin = s; tmin = t; }
+  printf("\nSpesa minima: %.2f\nNumero di tessera spesa minima: %i", smin, tmin); return 0; }""",
+    "elenco": r"""#include <stdio.h>
+int main(void) { FILE* f = fopen("dati.dat", "r"); int x;
+  while (fscanf(f, "%i", &x) == 1) printf("\nDato letto da file: %i", x);
+  printf("\nTutti dati sono stati letti correttamente"); return 0; }""",
+    "pari": r"""#include <stdio.h>
+int main(void) { long long a, b, conta = 0, m;
+  printf("\na--> "); fflush(stdout); scanf("%lli", &a);
+  printf("\nb--> "); fflush(stdout); scanf("%lli", &b);
+  for (m = a; a <= b; a++) if (a % 2 == 0) { printf("\n%lli", a); conta++; }
+  printf("\nI numeri pari compresi fra %lli e %lli sono complessivamente %lli ", m, b, conta); return 0; }""",
+    "griglia": r"""#include <stdio.h>
+int main(void) { int N, M;
+  printf("N--> "); fflush(stdout); scanf("%i", &N);
+  printf("M--> "); fflush(stdout); scanf("%i", &M);
+  for (int i = 0; i < N; i++) { for (int j = 0; j < M; j++) putchar('*'); putchar('\n'); } return 0; }""",
+    "eta": r"""#include <stdio.h>
+int main(void) { int eta; long long conta = 0, somma = 0;
+  printf("\nInserisci eta' --> "); fflush(stdout); scanf("%i", &eta);
+  while (eta > 0 && eta < 120) { somma += eta; conta++;
+    printf("\nInserisci eta' --> "); fflush(stdout); scanf("%i", &eta); }
+  printf("\nInserita persona con eta<=0\nEta media: %f", (float)somma / (float)conta); return 0; }""",
+    "media_voti": r"""#include <stdio.h>
+int main(void) { float voto, somma = 0; long long conta = 0;
+  printf("\nInserisci il voto (0 per terminare)-->"); fflush(stdout); scanf("%f", &voto);
+  while (voto != 0) { somma += voto; conta++;
+    printf("\nInserisci il voto (0 per terminare)-->"); fflush(stdout); scanf("%f", &voto); }
+  printf("\nNumero voti inseriti: %lli \nMedia: %.2f ", conta, somma / (float)conta); return 0; }""",
+    "percentuali": r"""#include <stdio.h>
+int main(void) { int n, x, pari = 0, dispari = 0, pos = 0, neg = 0;
+  printf("\nQuanti numeri vuoi inserire? "); fflush(stdout); scanf("%i", &n);
+  for (int i = 0; i < n; i++) { printf("\nInserisci il %i numero --> ", i + 1); fflush(stdout);
+    scanf("%i", &x); if (x % 2 == 0) pari++; else dispari++; if (x < 0) neg++; else pos++; }
+  printf("\nPercentuale pari: %.2f", (float)pari / (float)n * 100);
+  printf("\nPercentuale dispari: %.2f", (float)dispari / (float)n * 100);
+  printf("\nPercentuale positivi: %.2f", (float)pos / (float)n * 100);
+  printf("\nPercentuale negativi: %.2f", (float)neg / (float)n * 100); return 0; }""",
 }
+
+# Avvia un comando e ne misura tempo e memoria. Serve un processo piccolo fra
+# Python e il comando: il massimo del resident set che getrusage riporta per un
+# figlio comprende la memoria del padre al momento della fork.
+CRONOMETRO = r"""#include <stdio.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+int main(int argc, char** argv) {
+  struct timespec a, b; struct rusage uso; int stato;
+  clock_gettime(CLOCK_MONOTONIC, &a);
+  pid_t p = fork();
+  if (p == 0) { freopen("/dev/null", "w", stderr); execvp(argv[1], argv + 1); _exit(127); }
+  wait4(p, &stato, 0, &uso);
+  clock_gettime(CLOCK_MONOTONIC, &b);
+  fprintf(stderr, "%.6f %ld %d\n", (double)(b.tv_sec - a.tv_sec) + (b.tv_nsec - a.tv_nsec) / 1e9,
+          uso.ru_maxrss, WIFEXITED(stato) ? WEXITSTATUS(stato) : 128);
+  return 0; }"""
+
+N = 10_000_000       # valori nei file grandi
+RISPOSTE = 1_000_000  # risposte da tastiera
 
 
 def compila(d):
-    for nome, sorgente in RIFERIMENTI.items():
-        with open(os.path.join(d, nome + ".cpp"), "w") as f:
+    cc = shutil.which("cc") or shutil.which("gcc") or shutil.which("clang")
+    for nome, sorgente in list(RIFERIMENTI.items()) + [("cronometro", CRONOMETRO)]:
+        with open(os.path.join(d, nome + ".c"), "w") as f:
             f.write(sorgente)
-        subprocess.run(["c++", "-O2", "-o", os.path.join(d, nome), os.path.join(d, nome + ".cpp")],
-                       check=True)
+        subprocess.run([cc, "-O2", "-o", os.path.join(d, nome), os.path.join(d, nome + ".c")], check=True)
+
+
+def scrivi_righe(percorso, righe):
+    """Una riga per valore, a blocchi: la memoria resta poca anche per 10^7 righe."""
+    righe = iter(righe)
+    with open(percorso, "w") as f:
+        while blocco := list(itertools.islice(righe, 1 << 18)):
+            f.write("\n".join(blocco) + "\n")
+
+
+def genera(d):
+    """I dati, sempre gli stessi: nessun caso dipende dal caso."""
+    # numeri.dat: interi da -1000 a 1000 in ordine sparso; la somma resta piccola.
+    scrivi_righe(os.path.join(d, "numeri.dat"), (str((i * 104729) % 2001 - 1000) for i in range(N)))
+    # dati.dat: interi crescenti, da -5 milioni in su (letto anche dall'elenco).
+    scrivi_righe(os.path.join(d, "dati.dat"), map(str, range(-N // 2, N - N // 2)))
+    # voti.dat: voti da 0 a 10 a quarti, con due decimali.
+    voti = [f"{k / 4:.2f}" for k in range(41)]
+    scrivi_righe(os.path.join(d, "voti.dat"), (voti[(i * 7919) % 41] for i in range(N)))
+    # Clienti.txt: N/2 pagamenti, tessera e spesa.
+    spese = [f"{k / 4:.2f}" for k in range(4, 4000)]
+    scrivi_righe(os.path.join(d, "Clienti.txt"),
+                 itertools.chain([str(N // 2)], (f"{100000 + i} {spese[(i * 7919) % len(spese)]}" for i in range(N // 2))))
+    # Risposte da tastiera: eta' da 1 a 119, voti, numeri qualsiasi; poi la sentinella.
+    scrivi_righe(os.path.join(d, "eta.txt"), [str(1 + (i * 37) % 119) for i in range(RISPOSTE)] + ["0"])
+    scrivi_righe(os.path.join(d, "voti.txt"), [voti[1 + (i * 7) % 40] for i in range(RISPOSTE)] + ["0"])
+    scrivi_righe(os.path.join(d, "numeri.txt"),
+                 [str(RISPOSTE)] + [str((i * 7919) % 20001 - 10000) for i in range(RISPOSTE)])
+    scrivi_righe(os.path.join(d, "pari.txt"), ["0", str(10 ** 8)])
+    scrivi_righe(os.path.join(d, "griglia.txt"), ["10000", "10000"])
+    # Gli stessi byte che scrive star_grid, per head -c.
+    with open(os.path.join(d, "griglia.out"), "wb") as f:
+        f.write(b"N--> M--> ")
+        riga = b"*" * 10000 + b"\n"
+        for _ in range(10):
+            f.write(riga * 1000)
+
+
+class Comando:
+    def __init__(self, argv, ingresso=None):
+        self.argv = argv
+        self.ingresso = ingresso  # file mandato da cat attraverso una pipe, o nulla
+        self.tempi = []
+        self.memoria = 0  # KB
+
+
+def esegui(c, cartella):
+    """Un'esecuzione: secondi dall'avvio alla fine del processo misurato."""
+    nulla = os.open(os.devnull, os.O_RDWR)
+    uscita_r, uscita_w = os.pipe()
+    scarico = subprocess.Popen(["cat"], stdin=uscita_r, stdout=nulla)
+    os.close(uscita_r)
+    fonte = None
+    ingresso = nulla
+    if c.ingresso:
+        ingresso_r, ingresso_w = os.pipe()
+        fonte = subprocess.Popen(["cat", c.ingresso], stdout=ingresso_w, stdin=nulla)
+        os.close(ingresso_w)
+        ingresso = ingresso_r
+    p = subprocess.run([os.path.join(cartella, "cronometro"), *c.argv], stdin=ingresso, stdout=uscita_w,
+                       stderr=subprocess.PIPE, cwd=cartella, check=True)
+    t, memoria, stato = p.stderr.split()
+    os.close(uscita_w)
+    if c.ingresso:
+        os.close(ingresso)
+        fonte.wait()
+    scarico.wait()
+    os.close(nulla)
+    if stato != b"0":
+        sys.exit(f"{' '.join(c.argv)}: stato {stato.decode()}")
+    c.tempi.append(float(t))
+    c.memoria = max(c.memoria, int(memoria))
 
 
 def main():
+    ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    ap.add_argument("bin", nargs="?", default="build/bin")
+    ap.add_argument("--giri", type=int, default=5)
+    args = ap.parse_args()
+    bin_ = os.path.abspath(args.bin)
     d = tempfile.mkdtemp()
     try:
+        print("Compilo i cicli con la libreria C e genero i dati...", file=sys.stderr)
         compila(d)
-        righe = []
+        genera(d)
+        mb = lambda nome: os.path.getsize(os.path.join(d, nome)) / 1e6
+        p = lambda nome: os.path.join(bin_, nome)
+        r = lambda nome: os.path.join(d, nome)
+        wc = lambda nome: Comando(["wc", "-l", nome])
+        elenco, elenco_c = Comando([p("value_lister")]), Comando([r("elenco")])
+        with open(r("elenco.out"), "wb") as f:
+            subprocess.run([p("value_lister")], stdout=f, cwd=d, check=True)
+        # (caso, programma, ciclo C, pavimento, obiettivo stdio/nostro minimo, nostro/pavimento massimo)
+        casi = [
+            (f"`stored_total`, 10^7 interi ({mb('numeri.dat'):.0f} MB)",
+             Comando([p("stored_total")]), Comando([r("somma")]), wc("numeri.dat"), 10, 5),
+            (f"`ascending_check`, ordinato, 10^7 interi ({mb('dati.dat'):.0f} MB)",
+             Comando([p("ascending_check")]), Comando([r("crescente")]), wc("dati.dat"), 10, 5),
+            (f"`grade_extremes`, 10^7 voti ({mb('voti.dat'):.0f} MB)",
+             Comando([p("grade_extremes")]), Comando([r("voti")]), wc("voti.dat"), 10, 5),
+            (f"`lowest_spend`, 5·10^6 pagamenti, 10^7 valori ({mb('Clienti.txt'):.0f} MB)",
+             Comando([p("lowest_spend")]), Comando([r("spesa")]), wc("Clienti.txt"), 10, 5),
+            (f"`value_lister`, 10^7 interi ({mb('dati.dat'):.0f} MB letti)", elenco, elenco_c,
+             Comando(["cat", "dati.dat"]), 8, 4),
+            # Lo stesso caso contro cat dei byte che scrive: il limite della pipe.
+            (f"`value_lister`, gli stessi byte scritti da cat ({mb('elenco.out'):.0f} MB)", elenco, elenco_c,
+             Comando(["cat", "elenco.out"]), None, None),
+            ("`even_in_range` da 0 a 10^8",
+             Comando([p("even_in_range")], r("pari.txt")), Comando([r("pari")], r("pari.txt")), None, 6, None),
+            (f"`star_grid` 10^4 × 10^4 ({mb('griglia.out'):.0f} MB scritti)",
+             Comando([p("star_grid")], r("griglia.txt")), Comando([r("griglia")], r("griglia.txt")),
+             Comando(["head", "-c", str(os.path.getsize(r("griglia.out"))), "griglia.out"]), None, 1.2),
+            ("`mean_age`, 10^6 risposte da una pipe",
+             Comando([p("mean_age")], r("eta.txt")), Comando([r("eta")], r("eta.txt")), None, 10, None),
+            ("`mark_average`, 10^6 risposte da una pipe",
+             Comando([p("mark_average")], r("voti.txt")), Comando([r("media_voti")], r("voti.txt")), None, 10, None),
+            ("`parity_sign_shares`, 10^6 risposte da una pipe",
+             Comando([p("parity_sign_shares")], r("numeri.txt")), Comando([r("percentuali")], r("numeri.txt")),
+             None, 10, None),
+        ]
+        for giro in range(args.giri):
+            print(f"Giro {giro + 1} di {args.giri}...", file=sys.stderr)
+            fatti = set()  # un comando che serve a due righe gira una volta per giro
+            for _, nostro, stdio, pavimento, _, _ in casi:
+                comandi = [c for c in (nostro, stdio, pavimento) if c and id(c) not in fatti]
+                fatti.update(id(c) for c in comandi)
+                # a turno: ogni comando gira per primo in un giro diverso
+                for c in comandi[giro % len(comandi):] + comandi[:giro % len(comandi)]:
+                    esegui(c, d)
 
-        # 1. Uscita lunga: una griglia 10000 x 10000 (100 MB) contro cat di un file
-        #    con gli stessi byte.
-        griglia = os.path.join(d, "griglia.txt")
-        with open(griglia, "wb") as f:
-            f.write((b"*" * 10000 + b"\n") * 10000)
-        risposte = os.path.join(d, "risposte.txt")
-        with open(risposte, "w") as f:
-            f.write("10000\n10000\n")
-        rif = cronometra(["cat", griglia])
-        t = cronometra([os.path.join(BIN, "star_grid")], risposte)
-        stdio = cronometra([os.path.join(d, "griglia_stdio")], risposte)
-        righe.append(("star_grid 10000 x 10000 (100 MB scritti)", t, rif, stdio,
-                      chiamate([os.path.join(BIN, "star_grid")], risposte)))
-
-        # 2. Ingresso lungo da pipe: 3 milioni di risposte a parity_sign_shares.
-        numeri = os.path.join(d, "numeri_tastiera.txt")
-        n = 3_000_000
-        with open(numeri, "w") as f:
-            f.write(f"{n}\n")
-            f.write("\n".join(str((i * 7919) % 20001 - 10000) for i in range(n)))
-            f.write("\n")
-        rif = cronometra(["cat", numeri])
-        t = cronometra([os.path.join(BIN, "parity_sign_shares")], numeri)
-        stdio = cronometra([os.path.join(d, "percentuali_stdio")], numeri)
-        righe.append((f"parity_sign_shares, {n} risposte ({os.path.getsize(numeri) >> 20} MB letti,"
-                      " domande scritte)", t, rif, stdio,
-                      chiamate([os.path.join(BIN, "parity_sign_shares")], numeri)))
-
-        # 3. File di dati grande: stored_total su un numeri.dat di ~200 MB.
-        file_dati = os.path.join(d, "numeri.dat")
-        with open(file_dati, "w") as f:
-            blocco = "\n".join(str((i * 104729) % 2001 - 1000) for i in range(100000)) + "\n"
-            while f.tell() < 200 << 20:
-                f.write(blocco)
-        rif = cronometra(["cat", file_dati])
-        t = cronometra([os.path.join(BIN, "stored_total")], cartella=d)
-        stdio = cronometra([os.path.join(d, "somma_stdio")], cartella=d)
-        righe.append((f"stored_total, numeri.dat di {os.path.getsize(file_dati) >> 20} MB", t, rif, stdio,
-                      chiamate([os.path.join(BIN, "stored_total")], cartella=d)))
-
-        print(f"{'caso':<66} {'s':>6} {'cat s':>6} {'stdio s':>7} {'/cat':>6} {'/stdio':>6}  chiamate al sistema")
-        for nome, t, rif, stdio, c in righe:
-            print(f"{nome:<66} {t:6.3f} {rif:6.3f} {stdio:7.3f} {t / rif:6.1f} {t / stdio:6.2f}  {c}")
+        sec = lambda c: statistics.median(c.tempi)
+        print(f"\nMediane di {args.giri} giri, processi interi, uscita in una pipe svuotata da cat.\n")
+        print("| caso | nostro | ciclo C | C/nostro | pavimento | nostro/pavimento | memoria | obiettivo | raggiunto |")
+        print("|---|---|---|---|---|---|---|---|---|")
+        limite_mb = 4
+        for nome, nostro, stdio, pavimento, min_c, max_pav in casi:
+            t = sec(nostro)
+            rc = sec(stdio) / t
+            obiettivi, ok = [], True
+            if min_c:
+                obiettivi.append(f"C/nostro ≥ {min_c}")
+                ok = ok and rc >= min_c
+            cella_pav = cella_rap = ""
+            if pavimento:
+                rp = t / sec(pavimento)
+                cella_pav = f"`{' '.join(pavimento.argv[:-1])}` {sec(pavimento):.3f} s"
+                cella_rap = f"{rp:.2f}×"
+                if max_pav:
+                    obiettivi.append(f"nostro/pavimento ≤ {max_pav}")
+                    ok = ok and rp <= max_pav
+            memoria = nostro.memoria / 1024
+            if obiettivi:
+                obiettivi.append(f"memoria < {limite_mb} MB")
+                ok = ok and memoria < limite_mb
+                esito = "sì" if ok else "**no**"
+            else:
+                obiettivi, esito = ["(solo per confronto)"], "—"
+            print(f"| {nome} | {t:.3f} s | {sec(stdio):.3f} s | {rc:.1f}× | {cella_pav} | {cella_rap} "
+                  f"| {memoria:.1f} MB | {', '.join(obiettivi)} | {esito} |")
     finally:
         shutil.rmtree(d, ignore_errors=True)
 

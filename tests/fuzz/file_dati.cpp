@@ -38,14 +38,10 @@ const std::string& nome_file()
     return nome;
 }
 
-}  // namespace
-
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dati, std::size_t n)
+// Scrive t nel file e lo legge tutto con FileDati, confrontando ogni lettura
+// con la libreria C.
+void leggi_file(const std::string& t, unsigned tipi)
 {
-    if (n < 1)
-        return 0;
-    const unsigned tipi = dati[0];
-    const std::string t(reinterpret_cast<const char*>(dati) + 1, n - 1);
     std::FILE* f = std::fopen(nome_file().c_str(), "wb");
     if (f == nullptr || std::fwrite(t.data(), 1, t.size(), f) != t.size() || std::fclose(f) != 0) {
         std::perror(nome_file().c_str());
@@ -102,5 +98,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dati, std::size_t n)
     VERIFICA(file.fine() == indicatore, t, pos);
     file.chiudi();
     VERIFICA(!file.aperto() && !file.leggi(i), t, pos);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dati, std::size_t n)
+{
+    if (n < 1)
+        return 0;
+    const unsigned tipi = dati[0];
+    const std::string t(reinterpret_cast<const char*>(dati) + 1, n - 1);
+    leggi_file(t, tipi);
+
+    // Di nuovo, dopo tanti spazi quanti servono perche' la fine del primo blocco
+    // letto dal file cada a meta' del contenuto: un numero li' si legge in due
+    // riprese, e quelli prima con la lettura veloce fino a ridosso della fine.
+    constexpr std::size_t blocco = 1 << 16;
+    if (t.size() / 2 < blocco)
+        leggi_file(std::string(blocco - t.size() / 2, ' ') + t, tipi);
     return 0;
 }

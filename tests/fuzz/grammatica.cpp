@@ -1,13 +1,15 @@
 // Fuzzing della grammatica dei numeri su una Sorgente: qualunque sequenza di
 // byte, data a pezzi di ogni grandezza e con buffer piccoli o grandi, si legge
 // fino in fondo senza errori di memoria, ogni lettura consuma qualcosa o dice
-// perche' si ferma, e i numeri letti sono quelli di strtol e strtof.
+// perche' si ferma, e i numeri letti sono quelli di strtol e strtof. Un input
+// corto si rilegge con la fine del primo blocco a ogni posizione.
 //
 // I primi due byte scelgono come leggere, il resto e' l'input:
 //   byte 0: grandezza dei pezzi e del buffer;
 //   byte 1: bit 0 = come la tastiera (dopo una risposta sbagliata si scarta la
 //           riga e si va avanti) o come un file (ci si ferma); i bit 1..7 dicono
 //           a turno se la lettura successiva e' intera (0) o decimale (1).
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -23,22 +25,15 @@ namespace {
 constexpr std::size_t pezzi[] = {1, 2, 3, 5, 7, 64, 4096, 1 << 16};
 constexpr std::size_t capacita[] = {4, 5, 8, 64, 1 << 16};  // 4: il minimo che la grammatica chiede
 
-}  // namespace
-
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dati, std::size_t n)
+// Legge tutto t e confronta ogni lettura con la libreria C. Il primo
+// riempimento da' al piu' `primo` byte, i successivi al piu' `pezzo`.
+void leggi_tutto(const std::string& t, std::size_t primo, std::size_t pezzo, std::size_t cap, bool tastiera,
+                 unsigned tipi)
 {
-    if (n < 2)
-        return 0;
-    const std::size_t pezzo = pezzi[dati[0] % 8];
-    const std::size_t cap = capacita[(dati[0] / 8) % 5];
-    const bool tastiera = (dati[1] & 1) != 0;
-    const unsigned tipi = dati[1] >> 1;
-    const std::string t(reinterpret_cast<const char*>(dati) + 2, n - 2);
-
     std::size_t dato = 0;
     Sorgente s(
         [&](char* dove, std::size_t quanti) {
-            std::size_t k = std::min({quanti, pezzo, t.size() - dato});
+            std::size_t k = std::min({quanti, dato == 0 ? primo : pezzo, t.size() - dato});
             std::memcpy(dove, t.data() + dato, k);
             dato += k;
             return k;
@@ -108,5 +103,27 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dati, std::size_t n)
     for (int c; (c = s.guarda()) != -1; s.avanza())
         resto += static_cast<char>(c);
     VERIFICA(resto == t.substr(pos), t, pos);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dati, std::size_t n)
+{
+    if (n < 2)
+        return 0;
+    const std::size_t pezzo = pezzi[dati[0] % 8];
+    const std::size_t cap = capacita[(dati[0] / 8) % 5];
+    const bool tastiera = (dati[1] & 1) != 0;
+    const unsigned tipi = dati[1] >> 1;
+    const std::string t(reinterpret_cast<const char*>(dati) + 2, n - 2);
+
+    leggi_tutto(t, pezzo, pezzo, cap, tastiera, tipi);
+
+    // La lettura veloce, dentro il buffer, vale solo per un numero che vi sta
+    // tutto, con il byte che lo chiude: la fine del primo blocco cade qui a ogni
+    // posizione del testo, cosi' ogni numero la incontra a ogni distanza.
+    if (t.size() <= 128)
+        for (std::size_t primo = 1; primo <= t.size(); ++primo)
+            leggi_tutto(t, primo, pezzo, std::max<std::size_t>(cap, 256), tastiera, tipi);
     return 0;
 }

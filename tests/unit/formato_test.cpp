@@ -1,13 +1,17 @@
 // La scrittura dei numeri: deve coincidere con printf della libreria C.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <bit>
 #include <cstdint>
 #include <cstdio>
 #include <random>
 #include <string>
 
+#include "console.h"
 #include "formato.h"
+#include "uscita.h"
 
 using console::dettaglio::componi;
 
@@ -48,6 +52,78 @@ TEST(Formato, DecimaliComePrintf)
         ASSERT_EQ(componi("%.1f", {x}), printf_di("%.1f", x)) << x;
     }
     EXPECT_EQ(componi("%.2f", {-0.0f}), "-0.00");
+}
+
+TEST(Formato, CasiAMetaComePrintf)
+{
+    // Multipli di 1/1024: molti cadono proprio a meta' fra due arrotondamenti.
+    for (int k = -300000; k <= 300000; ++k) {
+        float x = static_cast<float>(k) / 1024.0f;
+        ASSERT_EQ(componi("%.0f", {x}), printf_di("%.0f", x)) << x;
+        ASSERT_EQ(componi("%.1f", {x}), printf_di("%.1f", x)) << x;
+        ASSERT_EQ(componi("%.2f", {x}), printf_di("%.2f", x)) << x;
+        ASSERT_EQ(componi("%.9f", {x}), printf_di("%.9f", x)) << x;
+    }
+}
+
+// Quello che f scrive sullo standard output, attraverso il buffer dell'uscita.
+template <class F>
+std::string uscita_di(F f)
+{
+    console::dettaglio::svuota_uscita();
+    std::FILE* file = std::tmpfile();
+    const int salvato = ::dup(1);
+    ::dup2(::fileno(file), 1);
+    f();
+    console::dettaglio::svuota_uscita();
+    ::dup2(salvato, 1);
+    ::close(salvato);
+    std::string letto;
+    std::rewind(file);
+    for (int c; (c = std::fgetc(file)) != EOF;)
+        letto += static_cast<char>(c);
+    std::fclose(file);
+    return letto;
+}
+
+TEST(Scrivi, ComeIlFormatoDice)
+{
+    const std::string nome = "Anna";
+    const long long grande = 9223372036854775807LL;
+    EXPECT_EQ(uscita_di([&] { scrivi("\nCandidato: %s ", nome); }), "\nCandidato: Anna ");
+    EXPECT_EQ(uscita_di([&] { scrivi("%i|%i|%i", -2147483647 - 1, grande, 0); }),
+              "-2147483648|9223372036854775807|0");
+    EXPECT_EQ(uscita_di([] { scrivi("%f|%.1f|%.0f|%.2f", 1414.2136f, 5.95f, 2.5f, -0.001f); }),
+              "1414.213623|5.9|2|-0.00");
+    EXPECT_EQ(uscita_di([] { scrivi("%%100%% %s%%%i%%", "pieno", 5); }), "%100% pieno%5%");
+    EXPECT_EQ(uscita_di([] { scrivi("\nLa somma \xe8 %i", 7); }), "\nLa somma \xe8 7");
+    EXPECT_EQ(uscita_di([] { scrivi("%.2f", 3.4028235e38f); }), printf_di("%.2f", 3.4028235e38f));
+}
+
+TEST(Scrivi, MoltoPiuDiUnBuffer)
+{
+    // Numeri, testo e caratteri che riempiono il buffer piu' volte, a cavallo
+    // di ogni posizione.
+    std::string atteso;
+    std::string lungo(100000, 'x');
+    for (int i = 0; i < 30000; ++i) {
+        atteso += "\nDato letto da file: " + std::to_string(i * 7919 - 100000) + " " +
+                  printf_di("%.2f", static_cast<float>(i / 7.0));
+        if (i % 1000 == 0)
+            atteso += lungo;
+        atteso += std::string(static_cast<std::size_t>(i % 5), '*');
+    }
+    std::string scritto = uscita_di([&] {
+        for (int i = 0; i < 30000; ++i) {
+            scrivi("\nDato letto da file: %i %.2f", i * 7919 - 100000, static_cast<float>(i / 7.0));
+            if (i % 1000 == 0)
+                scrivi("%s", lungo);
+            for (int j = 0; j < i % 5; ++j)
+                scrivi_carattere('*');
+        }
+    });
+    EXPECT_EQ(scritto.size(), atteso.size());
+    EXPECT_TRUE(scritto == atteso);
 }
 
 }  // namespace

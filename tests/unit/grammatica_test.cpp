@@ -22,10 +22,12 @@ struct SuStringa {
     std::size_t pos = 0;
     Sorgente s;
 
-    explicit SuStringa(std::string t, std::size_t pezzo = 1 << 16, std::size_t capacita = 1 << 16)
+    // Il primo riempimento da' al piu' `primo` byte (se non e' 0), gli altri `pezzo`.
+    explicit SuStringa(std::string t, std::size_t pezzo = 1 << 16, std::size_t capacita = 1 << 16,
+                       std::size_t primo = 0)
         : testo(std::move(t)),
-          s([this, pezzo](char* dove, std::size_t quanti) {
-              std::size_t n = std::min({quanti, pezzo, testo.size() - pos});
+          s([this, pezzo, primo](char* dove, std::size_t quanti) {
+              std::size_t n = std::min({quanti, pos == 0 && primo > 0 ? primo : pezzo, testo.size() - pos});
               std::memcpy(dove, testo.data() + pos, n);
               pos += n;
               return n;
@@ -283,6 +285,54 @@ TEST(ConfrontoConLaLibreriaC, Decimali)
             ASSERT_EQ(std::signbit(v), std::signbit(atteso)) << s;
         }
         ASSERT_EQ(in.resto(), std::string(fine)) << s;
+    }
+}
+
+// La lettura dentro il buffer vale solo per un numero che vi sta tutto, con il
+// byte che lo chiude: qui la fine del primo blocco cade a ogni posizione, cosi'
+// ogni numero la incontra a ogni distanza, e i valori devono restare quelli
+// della libreria C.
+TEST(ConfrontoConLaLibreriaC, NumeriAOgniDistanzaDallaFineDelBuffer)
+{
+    const std::string interi =
+        "7 -12 +345\n0 -0 +0\t08 0x1F 010 2147483647 -2147483648 2147483648 -2147483649 "
+        "1000000000 9999999999 12345678901 00000000000000000000012 4294967296 1\n";
+    const std::string decimali =
+        "6.5 -7.25 -0.0 0 5. .5 1e3 2.5e-1 16777216 16777217 0.1 10.025 3.4028234e38 "
+        "1.000000059604644775390625 123456789.123 0.0000000001 00000000000000000000000000.5 "
+        "99999999999999999999 3.5e38 1\n";
+    for (std::size_t primo = 1; primo <= decimali.size(); ++primo) {
+        if (primo <= interi.size()) {
+            SuStringa in(interi, 7, 256, primo);
+            const char* p = interi.c_str();
+            for (char* fine; p != &interi.back(); p = fine) {
+                errno = 0;
+                long long atteso = std::strtoll(p, &fine, 0);
+                const std::string numero(p, static_cast<std::size_t>(fine - p));
+                bool nell_intervallo = errno == 0 && atteso >= -2147483648LL && atteso <= 2147483647LL;
+                int v = -777;
+                ASSERT_EQ(leggi_intero(in.s, v), nell_intervallo ? Esito::valore : Esito::fuori_intervallo)
+                    << numero << ", primo blocco di " << primo;
+                if (nell_intervallo) {
+                    ASSERT_EQ(v, atteso) << numero << ", primo blocco di " << primo;
+                }
+            }
+            ASSERT_EQ(in.resto(), "\n") << "primo blocco di " << primo;
+        }
+        SuStringa in(decimali, 7, 256, primo);
+        const char* p = decimali.c_str();
+        for (char* fine; p != &decimali.back(); p = fine) {
+            float atteso = std::strtof(p, &fine);
+            const std::string numero(p, static_cast<std::size_t>(fine - p));
+            float v = -777;
+            ASSERT_EQ(leggi_decimale(in.s, v), std::isinf(atteso) ? Esito::fuori_intervallo : Esito::valore)
+                << numero << ", primo blocco di " << primo;
+            if (!std::isinf(atteso)) {
+                ASSERT_EQ(v, atteso) << numero << ", primo blocco di " << primo;
+                ASSERT_EQ(std::signbit(v), std::signbit(atteso)) << numero;
+            }
+        }
+        ASSERT_EQ(in.resto(), "\n") << "primo blocco di " << primo;
     }
 }
 
