@@ -48,3 +48,7 @@ add_test(NAME console_windows
 set_tests_properties(${prove_dialogo} dialogo.stderr_guasto console_windows PROPERTIES
                      ENVIRONMENT "${ambiente_wine}" FIXTURES_REQUIRED wine)
 
+# Il pacchetto da distribuire: contenuto e DLL chieste dagli .exe.
+add_test(NAME pacchetto.zip
+         COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/pacchetto_windows.py ${CMAKE_CPACK_COMMAND}
+                 ${CMAKE_BINARY_DIR}/CPackConfig.cmake ${CMAKE_OBJDUMP} ${CMAKE_SOURCE_DIR})
