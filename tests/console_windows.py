@@ -35,7 +35,7 @@ def dopo(schermo, testo):
     return schermo.split(testo, 1)[1]
 
 
-def la_e_e_il_byte_0xe8_e_la_tabella_torna_com_era(wine, cartella_bin):
+def la_e_si_vede_e_le_tabelle_tornano_com_erano(wine, cartella_bin):
     with Terminale() as t:
         dal_prompt(t, wine, cartella_bin, "five_tries")
         t.aspetta(lambda: "fr 1 e 40-->" in t.schermo(), "la prima domanda")
@@ -82,7 +82,7 @@ def nella_sua_finestra_con_le_risposte_da_un_file_non_aspetta(wine, cartella_bin
 
 
 CASI = [
-    la_e_e_il_byte_0xe8_e_la_tabella_torna_com_era,
+    la_e_si_vede_e_le_tabelle_tornano_com_erano,
     un_nome_con_l_accento_torna_come_battuto,
     anche_dopo_std_exit_la_tabella_torna_com_era,
     nella_sua_finestra_con_le_risposte_da_un_file_non_aspetta,
