@@ -7,8 +7,9 @@ Uso: dialogo.py [--emulatore PROGRAMMA]... [--sistema windows] ESEGUIBILE FILE_D
      dialogo.py ... CARTELLA_ESEGUIBILI FILE_DEI_CASI
 
 Il file dei casi si chiama come il programma (casi/jury_scores.py prova
-bin/jury_scores, se si da' la cartella) e definisce CASI, una lista di casi. Un caso e' di solito una
-trascrizione della sessione al terminale, con le risposte fra graffe:
+bin/jury_scores, se si da' la cartella) e definisce CASI, una lista di casi. Un
+caso e' di solito una trascrizione della sessione al terminale, con le risposte
+fra graffe:
 
     caso("un candidato",
          "\\nInserisci il numero dei candidati {1}"
