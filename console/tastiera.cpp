@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "console.h"
+#include "console_windows.h"
 #include "uscita.h"
 
 #if defined(_WIN32)
@@ -35,14 +36,10 @@ std::size_t leggi_tastiera(char* dove, std::size_t quanti)
             return 0;  // un errore di lettura vale come fine dell'input
     }
 #else
-    // Senza read(): un carattere alla volta fino all'a capo.
-    std::size_t n = 0;
-    for (int c; n < quanti && (c = std::getchar()) != EOF;) {
-        dove[n++] = static_cast<char>(c);
-        if (c == '\n')
-            break;
-    }
-    return n;
+    // In modo testo: CRLF diventa '\n', e Ctrl+Z all'inizio di una riga vale
+    // come fine dell'input.
+    int letti = ::_read(0, dove, static_cast<unsigned>(quanti));
+    return letti > 0 ? static_cast<std::size_t>(letti) : 0;
 #endif
 }
 
@@ -149,13 +146,12 @@ float somma_decimale(float a, float b)
 void pulisci_schermo()
 {
 #if CONSOLE_POSIX
-    bool terminale = ::isatty(1) != 0;
-#else
-    bool terminale = ::_isatty(1) != 0;
-#endif
-    if (!terminale)
+    if (!::isatty(1))
         return;
     // Cursore in alto a sinistra, schermo pulito, righe scorse cancellate.
     console::dettaglio::scrivi_testo("\x1b[H\x1b[2J\x1b[3J");
     console::dettaglio::svuota_uscita();
+#else
+    console::dettaglio::pulisci_console_windows();
+#endif
 }

@@ -1,14 +1,19 @@
 """Per le prove dei numeri pseudo-casuali: il generatore della libreria C,
 chiamato da qui (rand e srand via ctypes), e i programmi avviati con l'orologio
 fermo a un secondo noto (faketime). Cosi' il seme dei programmi e' noto e i loro
-numeri si confrontano con quelli della stessa libreria, senza scriverli a mano."""
+numeri si confrontano con quelli della stessa libreria, senza scriverli a mano.
+
+I programmi per Windows usano la libreria C di Windows, che da qui non si
+chiama: il suo generatore si rifa' qui, con la sua formula."""
 
 import ctypes
 import ctypes.util
+import itertools
 import time
 from datetime import datetime, timedelta, timezone
 
-from dialogo import esegui, orologio_fermo
+import dialogo
+from dialogo import dal_sistema, esegui, orologio_fermo, salta_sotto_emulatore
 
 libc = ctypes.CDLL(ctypes.util.find_library("c"))
 libc.srand.argtypes = [ctypes.c_uint]
@@ -19,9 +24,28 @@ libc.rand.restype = ctypes.c_int
 EPOCA = datetime(1970, 1, 1, tzinfo=timezone.utc)
 MARZO_2026 = 1772359200  # 2026-03-01 10:00:00 UTC
 
-# Secondi a cui fermare l'orologio: uno qualsiasi, oltre i 32 bit (srand ne
-# prende gli ultimi 32), prima del 1970 e il secondo che vale -1.
-ISTANTI = [MARZO_2026, 2**32 + 123456789, -315619200, -1]
+# Secondi a cui fermare l'orologio: uno qualsiasi e uno oltre i 32 bit (srand ne
+# prende gli ultimi 32); poi prima del 1970, fino al secondo che vale -1.
+ISTANTI = [MARZO_2026, 2**32 + 123456789]
+ISTANTI_PRIMA_DEL_1970 = [-315619200, -1]
+
+
+def prima_del_1970():
+    """All'inizio dei casi con gli ISTANTI_PRIMA_DEL_1970."""
+    salta_sotto_emulatore("Wine con l'orologio fermo prima del 1970 non avvia il programma")
+
+
+def generatore(seme):
+    """I numeri di rand() dopo srand(seme), nella libreria C dei programmi provati."""
+    if dialogo.SISTEMA == "windows":
+        # msvcrt: congruenziale lineare su 32 bit, rand() ne da' i bit da 16 a 30
+        stato = seme % 2**32
+        while True:
+            stato = (stato * 214013 + 2531011) % 2**32
+            yield (stato >> 16) & 0x7FFF
+    libc.srand(seme % 2**32)
+    while True:
+        yield libc.rand()
 
 
 def orologio_fermo_al(t):
@@ -31,15 +55,14 @@ def orologio_fermo_al(t):
 
 def estrazioni(seme, quante):
     """I primi `quante` numeri del generatore dopo srand(seme)."""
-    libc.srand(seme % 2**32)
-    return [libc.rand() for _ in range(quante)]
+    return list(itertools.islice(generatore(seme), quante))
 
 
 def controlla(uscita, errore, stato):
-    """Stato 0 e niente su stderr; rende l'uscita come testo."""
+    """Stato 0 e niente su stderr; rende l'uscita come testo, con "\n" per a capo."""
     assert stato == 0, f"stato di uscita {stato}"
     assert errore == b"", f"standard error non vuoto: {errore[:300]!r}"
-    return uscita.decode("latin-1")
+    return dal_sistema(uscita).decode("latin-1")
 
 
 def al_secondo(eseguibile, t):

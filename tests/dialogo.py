@@ -3,11 +3,13 @@
 danno le risposte come farebbe uno studente e si confronta byte per byte quello
 che scrive.
 
-Uso: dialogo.py CARTELLA_ESEGUIBILI FILE_DEI_CASI
+Uso: dialogo.py [--emulatore PROGRAMMA]... [--sistema windows] ESEGUIBILE FILE_DEI_CASI
+     dialogo.py ... CARTELLA_ESEGUIBILI FILE_DEI_CASI
 
 Il file dei casi si chiama come il programma (casi/jury_scores.py prova
-bin/jury_scores) e definisce CASI, una lista di casi. Un caso e' di solito una
-trascrizione della sessione al terminale, con le risposte fra graffe:
+bin/jury_scores, se si da' la cartella) e definisce CASI, una lista di casi. Un
+caso e' di solito una trascrizione della sessione al terminale, con le risposte
+fra graffe:
 
     caso("un candidato",
          "\\nInserisci il numero dei candidati {1}"
@@ -24,6 +26,14 @@ Ogni caso gira in una cartella temporanea nuova, dove si possono mettere i file
 di dati. Un caso puo' anche essere una funzione prova(eseguibile) che solleva
 AssertionError se qualcosa non va, per le proprieta' che una trascrizione non
 esprime (i numeri casuali).
+
+Gli stessi casi provano i programmi compilati per un altro sistema: Windows,
+compilato da Linux, sotto Wine. --emulatore (anche piu' volte, una parola per
+volta) si mette davanti a ogni avvio; con --sistema windows ogni "\n" atteso
+nell'uscita e nei file scritti, e ogni a capo mandato, diventa "\r\n", come
+scrive e legge un programma di Windows, e i numeri casuali sono quelli della
+sua libreria C. Un caso che su quel sistema non ha senso lo dice con
+salta_sotto_emulatore(motivo): compare come SALTATO, con il motivo.
 """
 
 import importlib.util
@@ -43,6 +53,43 @@ DURATA_MASSIMA = float(os.environ.get("DURATA_MASSIMA", "60"))  # secondi per ca
 
 # I testi dei programmi sono a un byte per carattere: "\xe8" e' il byte 0xE8.
 CODIFICA = "latin-1"
+
+# Il sistema dei programmi provati, dalla riga di comando: il programma che li
+# avvia (nessuno se girano qui), il sistema ("" questo stesso) e l'a capo dei
+# suoi file di testo.
+EMULATORE = []
+SISTEMA = ""
+A_CAPO = b"\n"
+
+
+def nel_sistema(testo):
+    """Il testo (byte) con l'a capo del sistema dei programmi provati."""
+    return testo.replace(b"\n", A_CAPO)
+
+
+def dal_sistema(uscita):
+    """L'uscita del programma con "\n" al posto dell'a capo del suo sistema;
+    un a capo diverso (un "\n" da solo da un programma di Windows) fa fallire."""
+    testo = uscita.replace(A_CAPO, b"\n")
+    if nel_sistema(testo) != uscita:
+        raise Fallito(f"a capo che non sono {A_CAPO!r}: {uscita[:200]!r}")
+    return testo
+
+
+def comando(eseguibile, prima=()):
+    """La riga di comando che avvia il programma; `prima` va davanti a tutto."""
+    return [*prima, *EMULATORE, eseguibile]
+
+
+class Saltato(Exception):
+    pass
+
+
+def salta_sotto_emulatore(motivo):
+    """Per i casi che provano qualcosa di questo sistema, che un emulatore non ha:
+    sotto un emulatore il caso si salta, e compare come saltato con il motivo."""
+    if EMULATORE:
+        raise Saltato(motivo)
 
 
 @dataclass
@@ -188,19 +235,19 @@ def esegui_caso(eseguibile, c):
         if c.prepara:
             c.prepara(cartella)
         prima, env = orologio_fermo(c.orologio) if c.orologio is not None else ([], None)
-        pr = Processo([*prima, eseguibile], cartella, env)
+        pr = Processo(comando(eseguibile, prima), cartella, env)
         try:
             fine = time.monotonic() + DURATA_MASSIMA
             atteso = b""
             for testo, risposta in c.passi:
-                atteso += testo
+                atteso += nel_sistema(testo)
                 if risposta is None:
                     continue
                 if not pr.attendi_uscita(atteso, min(fine, time.monotonic() + ATTESA)):
                     raise Fallito(f"dopo {ATTESA} s non e' ancora arrivato {mostra(atteso, len(atteso))}"
                                   f" (la domanda non e' stata mandata prima di aspettare la risposta?)")
-                pr.manda(risposta)
-            pr.manda(c.ingresso_finale)
+                pr.manda(nel_sistema(risposta))
+            pr.manda(nel_sistema(c.ingresso_finale))
             pr.chiudi_ingresso()
             stato = pr.fino_alla_fine(fine)
         finally:
@@ -222,7 +269,7 @@ def esegui(eseguibile, ingresso=b"", cartella=None, prima=(), env=None, durata=D
     if propria:
         cartella = tempfile.mkdtemp()
     try:
-        r = subprocess.run([*prima, eseguibile], input=ingresso, capture_output=True,
+        r = subprocess.run(comando(eseguibile, prima), input=ingresso, capture_output=True,
                            cwd=cartella, env=env, timeout=durata)
         return r.stdout, r.stderr, r.returncode
     finally:
@@ -232,15 +279,15 @@ def esegui(eseguibile, ingresso=b"", cartella=None, prima=(), env=None, durata=D
 
 def molte_risposte(eseguibile, risposta, volte, ultima, durata=900):
     """Il programma con `volte` risposte uguali e poi `ultima`, per i conti che
-    superano i 32 bit solo dopo milioni di risposte. L'uscita (anche oltre un GB)
-    non si tiene: rende quanti a capo ha scritto, la coda, lo standard error e lo
-    stato."""
+    superano i 32 bit solo dopo milioni di risposte, da un file. L'uscita (anche
+    oltre un GB) non si tiene: rende quanti a capo ha scritto, la coda, lo
+    standard error e lo stato."""
     with tempfile.TemporaryDirectory() as cartella:
         nome = os.path.join(cartella, "ingresso")
         with open(nome, "wb") as f:
-            f.write(risposta * volte + ultima)
+            f.write(nel_sistema(risposta) * volte + nel_sistema(ultima))
         with open(nome, "rb") as ingresso, tempfile.TemporaryFile() as errore:
-            p = subprocess.Popen([eseguibile], cwd=cartella, stdin=ingresso,
+            p = subprocess.Popen(comando(eseguibile), cwd=cartella, stdin=ingresso,
                                  stdout=subprocess.PIPE, stderr=errore)
             a_capo, coda = 0, b""
             scadenza = time.monotonic() + durata
@@ -264,18 +311,30 @@ def molte_risposte(eseguibile, risposta, volte, ultima, durata=900):
 
 
 def main():
-    if len(sys.argv) != 3:
+    global A_CAPO, SISTEMA
+    argomenti = sys.argv[1:]
+    while len(argomenti) > 2 and argomenti[0] in ("--emulatore", "--sistema"):
+        opzione, valore, argomenti = argomenti[0], argomenti[1], argomenti[2:]
+        if opzione == "--emulatore":
+            EMULATORE.append(valore)
+        elif valore == "windows":
+            SISTEMA, A_CAPO = valore, b"\r\n"
+        else:
+            argomenti = []  # sistema sconosciuto
+    if len(argomenti) != 2:
         print(__doc__)
         return 2
-    cartella_bin, file_casi = sys.argv[1], sys.argv[2]
+    eseguibile, file_casi = argomenti
     programma = os.path.splitext(os.path.basename(file_casi))[0]
-    eseguibile = os.path.abspath(os.path.join(cartella_bin, programma))
+    if os.path.isdir(eseguibile):
+        eseguibile = os.path.join(eseguibile, programma)
+    eseguibile = os.path.abspath(eseguibile)
     sys.modules.setdefault("dialogo", sys.modules[__name__])  # i casi importano da qui
     spec = importlib.util.spec_from_file_location("casi_" + programma, file_casi)
     modulo = importlib.util.module_from_spec(spec)
     spec.loader.exec_module(modulo)
 
-    passati = falliti = 0
+    passati = falliti = saltati = 0
     for c in modulo.CASI:
         nome = c.nome if isinstance(c, Caso) else c.__name__
         try:
@@ -285,10 +344,13 @@ def main():
                 c(eseguibile)
             passati += 1
             print(f"ok      {programma}: {nome}")
+        except Saltato as e:
+            saltati += 1
+            print(f"SALTATO {programma}: {nome}\n  {e}")
         except Exception as e:  # un caso che si rompe e' un caso fallito, gli altri vanno avanti
             falliti += 1
             print(f"FALLITO {programma}: {nome}\n  {e}")
-    print(f"{passati} passed, {falliti} failed")
+    print(f"{passati} passed, {falliti} failed" + (f", {saltati} skipped" if saltati else ""))
     return 1 if falliti else 0
 
 

@@ -1,4 +1,4 @@
-from dialogo import caso, esercizio, molte_risposte
+from dialogo import caso, esercizio, molte_risposte, nel_sistema
 
 D = "\nInserisci il numero (1 - 100) --> "
 OLTRE = "Errore, numero >100, il numero non verra' conteggiato "
@@ -30,7 +30,7 @@ def somma_oltre_i_32_bit(eseguibile):
     assert stato == 0 and errore == b"", (stato, errore[:200])
     fine = (f"\nsomma= {100 * volte}{D}{FINE}\nsomma finale= {100 * volte}"
             f"\nNumeri inseriti= {volte}").encode("latin-1")
-    assert coda.endswith(fine), coda
+    assert coda.endswith(nel_sistema(fine)), coda
     assert a_capo == 2 * volte + 3, a_capo
 
 

@@ -2,7 +2,7 @@ import os
 import stat
 import tempfile
 
-from dialogo import cartella_al_posto_di, caso, esegui, esercizio
+from dialogo import cartella_al_posto_di, caso, esegui, esercizio, nel_sistema, salta_sotto_emulatore
 
 RIUSCITA = b"\nScrittura avvenuta correttamente"
 ERRORE_APERTURA = "\nErrore apertura file"
@@ -13,7 +13,7 @@ CONTENUTO = b"Ciao Vorkelo\nCome stai\n"
 def contenuto_giusto(cartella):
     with open(os.path.join(cartella, "prova.txt"), "rb") as f:
         dentro = f.read()
-    assert dentro == CONTENUTO, f"prova.txt contiene {dentro!r}"
+    assert dentro == nel_sistema(CONTENUTO), f"prova.txt contiene {dentro!r}"
 
 
 def solo(*nomi):
@@ -29,6 +29,12 @@ def collega(destinazione):
     return prepara
 
 
+def disco_pieno(cartella):
+    salta_sotto_emulatore("Windows non ha /dev/full, e sotto Wine l'errore di scrittura"
+                          " su quel dispositivo non arriva al programma")
+    collega("/dev/full")(cartella)
+
+
 def cartella_prova_intatta(cartella):
     solo("prova.txt")(cartella)
     assert os.path.isdir(os.path.join(cartella, "prova.txt"))
@@ -39,7 +45,8 @@ def due_volte_restano_due_righe(eseguibile):
     with tempfile.TemporaryDirectory() as cartella:
         for volta in (1, 2):
             uscita, errore, stato = esegui(eseguibile, cartella=cartella)
-            assert (uscita, errore, stato) == (RIUSCITA, b"", 0), (volta, uscita, errore, stato)
+            assert (uscita, errore, stato) == (nel_sistema(RIUSCITA), b"", 0), \
+                (volta, uscita, errore, stato)
             contenuto_giusto(cartella)
 
 
@@ -52,7 +59,8 @@ def file_in_sola_lettura_resta_com_era(eseguibile):
             f.write(b"da non toccare\n")
         os.chmod(percorso, stat.S_IRUSR)
         uscita, errore, stato = esegui(eseguibile, cartella=cartella)
-        assert (uscita, errore, stato) == (ERRORE_APERTURA.encode(), b"", 0), (uscita, errore, stato)
+        assert (uscita, errore, stato) == (nel_sistema(ERRORE_APERTURA.encode()), b"", 0), \
+            (uscita, errore, stato)
         with open(percorso, "rb") as f:
             assert f.read() == b"da non toccare\n"
 
@@ -64,7 +72,7 @@ CASI = [
                    dopo=contenuto_giusto)),
     due_volte_restano_due_righe,
     # il disco pieno: l'errore arriva alla scrittura o alla chiusura, non all'apertura
-    caso("prova.txt porta a /dev/full", ERRORE_SCRITTURA, prepara=collega("/dev/full")),
+    caso("prova.txt porta a /dev/full", ERRORE_SCRITTURA, prepara=disco_pieno),
     # non si apre: nessun file scritto da nessuna parte
     caso("una cartella con il nome del file", ERRORE_APERTURA,
          prepara=cartella_al_posto_di("prova.txt"), dopo=cartella_prova_intatta),

@@ -1,10 +1,8 @@
-import os
-import shlex
-import subprocess
-import tempfile
 import time
 
-from dialogo import caso, esercizio
+import dialogo
+from dialogo import caso, comando, esercizio
+from terminale_tmux import Terminale
 
 N = "\nInserisci il numero da indovinare "
 VINTO = "\ncomplimenti, hai vinto, il numero era  proprio {}  "
@@ -23,73 +21,35 @@ def partita(nome, misterioso, tentativi):
     return caso(nome, t + (VINTO.format(misterioso) if tentativi[-1] == misterioso else PERSO))
 
 
-# In un terminale vero (tmux, con un server tutto suo il cui socket sta nella
-# cartella temporanea): dopo il numero misterioso lo schermo si pulisce, righe
-# scorse comprese.
-ATTESA_TMUX = 10  # secondi al massimo per ogni cosa che deve comparire
-
-
+# In un terminale vero (tmux): dopo il numero misterioso lo schermo si pulisce,
+# righe scorse comprese. Il programma per Windows gira sotto Wine nella console
+# che Wine gli apre nel terminale, tutta sua come quella di un doppio clic in
+# Esplora risorse: alla fine chiede Invio prima di chiudere.
 def schermo_pulito_nel_terminale(eseguibile):
-    with tempfile.TemporaryDirectory() as cartella:
-        server = os.path.join(cartella, "tmux.socket")
-        configurazione = os.path.join(cartella, "tmux.conf")
-        with open(configurazione, "w") as f:
-            f.write("set -g remain-on-exit on\nset -g history-limit 5000\n")
-        env = {k: v for k, v in os.environ.items() if k != "TMUX"}
-        env.setdefault("TERM", "xterm")
+    with Terminale() as t:
+        t.avvia(comando(eseguibile))
+        t.aspetta(lambda: "Inserisci il numero da indovinare" in t.schermo(), "la prima domanda")
+        t.batti("4817")
+        t.aspetta(lambda: "Tentativo 1 " in t.schermo(), "il primo tentativo")
+        schermo = t.schermo()
+        assert "4817" not in schermo, f"il numero misterioso si vede ancora:\n{schermo}"
+        assert "Inserisci il numero" not in schermo, f"lo schermo non e' pulito:\n{schermo}"
 
-        def tmux(*argomenti):
-            r = subprocess.run(["tmux", "-S", server, "-f", configurazione, *argomenti],
-                               capture_output=True, env=env, timeout=ATTESA_TMUX)
-            assert r.returncode == 0, f"tmux {argomenti[0]}: {r.stderr!r}"
-            return r.stdout.decode("latin-1")
-
-        def tutto():
-            return tmux("capture-pane", "-p", "-S", "-", "-t", "partita")
-
-        def aspetta(condizione, che_cosa):
-            scadenza = time.monotonic() + ATTESA_TMUX
-            while time.monotonic() < scadenza:
-                if condizione():
-                    return
-                time.sleep(0.05)
-            raise AssertionError(f"non compare {che_cosa}; sullo schermo:\n{tutto()}")
-
-        def batti(testo):
-            tmux("send-keys", "-t", "partita", "-l", testo)
-            tmux("send-keys", "-t", "partita", "Enter")
-
-        def leggi(nome):
-            try:
-                with open(os.path.join(cartella, nome), encoding="latin-1") as f:
-                    return f.read()
-            except FileNotFoundError:
-                return ""
-
-        try:
-            # lo stato e lo standard error si raccolgono in due file della cartella
-            tmux("new-session", "-d", "-s", "partita", "-x", "80", "-y", "24", "-c", cartella,
-                 f"{shlex.quote(eseguibile)} 2>errore; echo $? >stato")
-            aspetta(lambda: "Inserisci il numero da indovinare" in tutto(), "la prima domanda")
-            batti("4817")
-            aspetta(lambda: "Tentativo 1 " in tutto(), "il primo tentativo")
-            schermo = tutto()
-            assert "4817" not in schermo, f"il numero misterioso si vede ancora:\n{schermo}"
-            assert "Inserisci il numero" not in schermo, f"lo schermo non e' pulito:\n{schermo}"
-
-            batti("12")
-            aspetta(lambda: "Tentativo 2 " in tutto(), "il secondo tentativo")
-            batti("4817")
-            aspetta(lambda: leggi("stato").endswith("\n"), "la fine del programma")
-            aspetta(lambda: "complimenti" in tutto(), "il messaggio finale")
-            assert leggi("stato") == "0\n", f"stato di uscita {leggi('stato')!r}"
-            assert leggi("errore") == "", f"standard error non vuoto: {leggi('errore')!r}"
-            schermo = tutto()
-            assert "complimenti, hai vinto, il numero era  proprio 4817" in schermo, schermo
-            assert "Tentativo 1 indovina il numero misterioso da 1 a 50 -->  12" in schermo, schermo
-        finally:
-            subprocess.run(["tmux", "-S", server, "kill-server"], capture_output=True, env=env,
-                           timeout=ATTESA_TMUX)
+        t.batti("12")
+        t.aspetta(lambda: "Tentativo 2 " in t.schermo(), "il secondo tentativo")
+        t.batti("4817")
+        t.aspetta(lambda: "complimenti" in t.schermo(), "il messaggio finale")
+        if dialogo.SISTEMA == "windows":
+            t.aspetta(lambda: "Premi Invio per chiudere" in t.schermo(), "la richiesta di Invio")
+            time.sleep(0.5)
+            assert not t.finito(), "il programma non ha aspettato Invio"
+            t.batti("")
+        t.aspetta_fine()
+        schermo = t.schermo()
+        assert "complimenti, hai vinto, il numero era  proprio 4817" in schermo, schermo
+        assert "Tentativo 1 indovina il numero misterioso da 1 a 50 -->  12" in schermo, schermo
+        if dialogo.SISTEMA != "windows":
+            assert "Premi Invio" not in schermo, schermo
 
 
 CASI = [

@@ -1,6 +1,6 @@
 import struct
 
-from dialogo import caso, esercizio, molte_risposte
+from dialogo import caso, esercizio, molte_risposte, nel_sistema
 
 D = "\nInserisci eta' --> "
 BASSA = "\nInserita persona con eta<=0"
@@ -30,7 +30,7 @@ def somma_oltre_i_32_bit(eseguibile):
     a_capo, coda, errore, stato = molte_risposte(eseguibile, b"119\n", volte, b"0\n")
     assert stato == 0 and errore == b"", (stato, errore[:200])
     fine = f"{D}{BASSA}\nEta media: {media([119] * volte):.6f}".encode("latin-1")
-    assert coda.endswith(fine), coda
+    assert coda.endswith(nel_sistema(fine)), coda
     assert a_capo == volte + 3, a_capo
 
 

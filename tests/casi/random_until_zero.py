@@ -4,15 +4,16 @@
 # un elenco vuoto o di una sola riga si cercano qui, con la libreria.
 import re
 
-from casuale import al_secondo, con_l_orologio_vero, ISTANTI, libc, MARZO_2026, orologio_fermo_al
+from casuale import (al_secondo, con_l_orologio_vero, generatore, ISTANTI, ISTANTI_PRIMA_DEL_1970,
+                     MARZO_2026, orologio_fermo_al, prima_del_1970)
 from dialogo import caso, esercizio
 
 
 def elenco(seme):
     """I numeri che la libreria estrae da 0 a 50 con questo seme, fino allo 0 escluso."""
-    libc.srand(seme % 2**32)
+    estratti = generatore(seme)
     numeri = []
-    while (x := libc.rand() % 51) != 0:
+    while (x := next(estratti) % 51) != 0:
         numeri.append(x)
     return numeri
 
@@ -34,10 +35,15 @@ def righe(uscita):
     return [(int(n), int(x)) for n, x in re.findall(r"\n(\d+)-->(\d+)", uscita)]
 
 
-def i_numeri_sono_quelli_della_libreria_per_i_secondi_dell_orologio(eseguibile):
-    for t in ISTANTI:
+def i_numeri_sono_quelli_della_libreria_per_i_secondi_dell_orologio(eseguibile, istanti=ISTANTI):
+    for t in istanti:
         uscita = al_secondo(eseguibile, t)
         assert uscita == attesa(t), f"al secondo {t}: {uscita!r}\n  attesa: {attesa(t)!r}"
+
+
+def anche_prima_del_1970(eseguibile):
+    prima_del_1970()
+    i_numeri_sono_quelli_della_libreria_per_i_secondi_dell_orologio(eseguibile, ISTANTI_PRIMA_DEL_1970)
 
 
 def righe_numerate_senza_buchi_e_valori_da_1_a_50(eseguibile):
@@ -85,6 +91,7 @@ CASI = [
     sessione(lambda numeri: len(numeri) > 20),
     sessione(lambda numeri: numeri == []),
     i_numeri_sono_quelli_della_libreria_per_i_secondi_dell_orologio,
+    anche_prima_del_1970,
     righe_numerate_senza_buchi_e_valori_da_1_a_50,
     se_il_primo_numero_e_0_non_scrive_nulla,
     se_il_secondo_numero_e_0_scrive_una_riga,

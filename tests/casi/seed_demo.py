@@ -4,8 +4,8 @@
 import re
 
 from dialogo import caso, esercizio
-from casuale import (al_secondo, con_l_orologio_vero, estrazioni, ISTANTI, MARZO_2026,
-                     orologio_fermo_al)
+from casuale import (al_secondo, con_l_orologio_vero, estrazioni, ISTANTI, ISTANTI_PRIMA_DEL_1970,
+                     MARZO_2026, orologio_fermo_al, prima_del_1970)
 
 
 def attesa(seme):
@@ -29,10 +29,15 @@ def esempi(uscita):
     return numeri
 
 
-def i_numeri_sono_quelli_della_libreria_per_i_secondi_dell_orologio(eseguibile):
-    for t in ISTANTI:
+def i_numeri_sono_quelli_della_libreria_per_i_secondi_dell_orologio(eseguibile, istanti=ISTANTI):
+    for t in istanti:
         uscita = al_secondo(eseguibile, t)
         assert uscita == attesa(t), f"al secondo {t}: {uscita!r}\n  attesa: {attesa(t)!r}"
+
+
+def anche_prima_del_1970(eseguibile):
+    prima_del_1970()
+    i_numeri_sono_quelli_della_libreria_per_i_secondi_dell_orologio(eseguibile, ISTANTI_PRIMA_DEL_1970)
 
 
 def stesso_secondo_stessi_numeri_secondi_diversi_semi_diversi(eseguibile):
@@ -63,6 +68,7 @@ CASI = [
     esercizio(caso(orologio_fermo_al(MARZO_2026), attesa(MARZO_2026), orologio=MARZO_2026)),
     esercizio(caso(orologio_fermo_al(MARZO_2026 + 1), attesa(MARZO_2026 + 1), orologio=MARZO_2026 + 1)),
     i_numeri_sono_quelli_della_libreria_per_i_secondi_dell_orologio,
+    anche_prima_del_1970,
     stesso_secondo_stessi_numeri_secondi_diversi_semi_diversi,
     esempio_4_sempre_fra_1_e_10,
     con_l_orologio_vero_il_seme_e_il_secondo_dell_avvio,

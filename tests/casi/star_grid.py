@@ -3,7 +3,7 @@ import shutil
 import subprocess
 import tempfile
 
-from dialogo import caso, esegui, esercizio
+from dialogo import caso, esegui, esercizio, nel_sistema, salta_sotto_emulatore
 
 P = "N--> {%s}M--> {%s}"
 
@@ -17,13 +17,15 @@ def prova_griglia_grande(eseguibile):
     n, m = 3000, 4000
     uscita, errore, stato = esegui(eseguibile, f"{n}\n{m}\n".encode())
     assert stato == 0 and errore == b"", (stato, errore[:200])
-    assert uscita == b"N--> M--> " + (b"*" * m + b"\n") * n, "griglia grande sbagliata"
+    assert uscita == nel_sistema(b"N--> M--> " + (b"*" * m + b"\n") * n), "griglia grande sbagliata"
 
 
 def prova_scrittura_a_blocchi(eseguibile):
     """La griglia esce a blocchi, non con una scrittura per carattere."""
     uscita, errore, stato = esegui(eseguibile, b"1000\n1000\n")
-    assert stato == 0 and len(uscita) == len("N--> M--> ") + 1001 * 1000
+    assert stato == 0 and len(uscita) == len(nel_sistema(b"N--> M--> " + (b"*" * 1000 + b"\n") * 1000))
+    salta_sotto_emulatore("griglia controllata; le scritture che strace vede sotto Wine sono"
+                          " quelle di Wine, non del programma")
     if shutil.which("strace") is None:
         return  # senza strace basta il controllo del contenuto qui sopra
     # LeakSanitizer non funziona sotto ptrace: nella compilazione con i

@@ -1,0 +1,3 @@
+from dialogo import caso
+
+CASI = [caso("scrive sullo standard error", "N? {5}ok 5")]
