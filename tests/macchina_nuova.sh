@@ -46,6 +46,7 @@ fi
 [ -n "$cartella" ] || cartella=$(mktemp -d /var/tmp/macchina-nuova.XXXXXX)
 mkdir -p "$cartella"
 cartella=$(cd "$cartella" && pwd)
+chmod 755 "$cartella"  # sara' la radice "/": ogni utente deve poterci entrare (mktemp la fa 700)
 montati=()
 
 pulisci() {
