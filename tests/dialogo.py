@@ -36,6 +36,7 @@ sua libreria C. Un caso che su quel sistema non ha senso lo dice con
 salta_sotto_emulatore(motivo): compare come SALTATO, con il motivo.
 """
 
+import glob
 import importlib.util
 import os
 import re
@@ -126,14 +127,26 @@ def esercizio(c):
     return c
 
 
-def orologio_fermo(t):
-    """Il prefisso e l'ambiente per avviare un programma con l'orologio fermo al secondo t."""
-    data = time.strftime("%Y-%m-%d %H:%M:%S", time.gmtime(t))
-    asan = os.environ.get("ASAN_OPTIONS")
-    # libfaketime entra con LD_PRELOAD prima di AddressSanitizer, che altrimenti si rifiuta
-    env = dict(os.environ, TZ="UTC",
+def libreria_faketime():
+    """Dove sta libfaketime, o None."""
+    trovate = glob.glob("/usr/lib/*/faketime/libfaketime.so.1") + glob.glob("/usr/lib/faketime/libfaketime.so.1")
+    return trovate[0] if trovate else None
+
+
+def orologio_fermo(t, env=None):
+    """Il prefisso e l'ambiente per avviare un programma con l'orologio fermo (non
+    solo fatto partire) al secondo t, in UTC.
+
+    libfaketime si carica direttamente: il comando faketime per ogni avvio crea un
+    segmento di memoria condivisa con il proprio numero di processo, e se ne trova
+    uno rimasto da un processo ucciso con lo stesso numero non parte affatto."""
+    env = dict(os.environ if env is None else env)
+    asan = env.get("ASAN_OPTIONS")
+    env.update(LD_PRELOAD=libreria_faketime() or "libfaketime.so.1", TZ="UTC", FAKETIME_DONT_RESET="1",
+               FAKETIME=time.strftime("%Y-%m-%d %H:%M:%S", time.gmtime(t)),
+               # libfaketime entra prima di AddressSanitizer, che altrimenti si rifiuta
                ASAN_OPTIONS=(asan + ":" if asan else "") + "verify_asan_link_order=0")
-    return ["faketime", "-f", data], env
+    return [], env
 
 
 class Fallito(AssertionError):

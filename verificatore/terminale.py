@@ -16,7 +16,6 @@ processi vale per utente e root lo ignora.
 """
 
 import fcntl
-import glob
 import os
 import pty
 import re
@@ -27,6 +26,8 @@ import subprocess
 import termios
 import time
 from dataclasses import dataclass
+
+import dialogo  # tests/, che verifica.py mette nel percorso dei moduli
 
 ATTESA = float(os.environ.get("VERIFICA_ATTESA", "3"))  # secondi per ogni passo
 DURATA = float(os.environ.get("VERIFICA_DURATA", "30"))  # secondi per tutto il caso
@@ -63,24 +64,13 @@ class Esecuzione:
     fermato: bool = False  # ancora in vita alla fine: l'ha fermato la verifica
 
 
-def libreria_faketime():
-    trovate = glob.glob("/usr/lib/*/faketime/libfaketime.so.1") + glob.glob("/usr/lib/faketime/libfaketime.so.1")
-    return trovate[0] if trovate else None
-
-
 def ambiente(orologio, segno):
     env = {k: v for k, v in os.environ.items() if not k.startswith(("FAKETIME", "LD_PRELOAD"))}
     env.setdefault("TERM", "xterm")  # cosi' anche system("clear") pulisce lo schermo
     # i discendenti lo ereditano: cosi' si ritrovano anche quelli usciti dal gruppo
     env["VERIFICA_ESECUZIONE"] = segno
     if orologio is not None:
-        # l'orologio fermo (non solo fatto partire) a quel secondo, in UTC
-        env["LD_PRELOAD"] = libreria_faketime()
-        env["FAKETIME"] = time.strftime("%Y-%m-%d %H:%M:%S", time.gmtime(orologio))
-        env["TZ"] = "UTC"
-        env["FAKETIME_DONT_RESET"] = "1"
-        asan = env.get("ASAN_OPTIONS")
-        env["ASAN_OPTIONS"] = (asan + ":" if asan else "") + "verify_asan_link_order=0"
+        _, env = dialogo.orologio_fermo(orologio, env)
     return env
 
 

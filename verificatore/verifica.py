@@ -24,6 +24,7 @@ QUI = os.path.dirname(os.path.abspath(__file__))
 RADICE = os.path.dirname(QUI)
 sys.path.insert(0, os.path.join(RADICE, "tests"))  # dialogo.py, casuale.py e le tabelle dei casi
 
+import dialogo  # noqa: E402
 import terminale  # noqa: E402
 
 CODIFICA = "latin-1"  # i testi dei programmi sono a un byte per carattere
@@ -318,7 +319,7 @@ def radice_temporanea():
 
 
 def manca_faketime(casi):
-    if any(c.orologio is not None for c in casi) and terminale.libreria_faketime() is None:
+    if any(c.orologio is not None for c in casi) and dialogo.libreria_faketime() is None:
         return ("Manca libfaketime: serve a fermare l'orologio per gli esercizi dei numeri casuali.\n"
                 "Su Debian o Ubuntu: sudo apt-get install faketime")
     return None
