@@ -91,7 +91,7 @@ int main(void) { int n, x, pari = 0, dispari = 0, pos = 0, neg = 0;
 # Il limite: lo stesso lavoro scritto a mano nel modo piu' semplice, senza
 # nessun controllo della grammatica (solo cifre, segno e punto decimale, nessun
 # numero troppo grande, nessun dato sbagliato): read a blocchi di 64 KiB, ogni
-# byte guardato una volta, e per l'elenco le cifre scritte in un buffer di 64
+# byte guardato una volta, e per l'elenco le cifre copiate in un buffer di 64
 # KiB mandato con write. Un programma che legge un byte alla volta e in piu'
 # controlla quello che legge difficilmente fa meglio: C/limite e' in pratica
 # il rapporto piu' alto che puo' sperare (si andrebbe oltre solo con altri
@@ -148,22 +148,18 @@ int main(void) { int fd = open("Clienti.txt", O_RDONLY), m = 0, k = 0, punto = 0
       else if (dentro) { valore(m, k, neg); m = k = punto = neg = dentro = 0; } }
   if (dentro) valore(m, k, neg);
   printf("\nSpesa minima: %.2f\nNumero di tessera spesa minima: %i", smin, tmin); return 0; }""",
+    # Le cifre si copiano come sono, senza convertirle: scriverle costa meno
+    # che ricavarle dal valore (cosi' il limite resta sotto qualunque programma).
     "elenco_limite": r"""static char u[1 << 16]; static size_t nu;
-static void metti(const char* s, size_t l) { memcpy(u + nu, s, l); nu += l; }
-static void dato(unsigned x, int neg) { char t[16], *p = t + sizeof t;
-  do *--p = (char)('0' + x % 10); while (x /= 10);
-  if (neg) *--p = '-';
-  if (nu > sizeof u - 64) { write(1, u, nu); nu = 0; }
-  metti("\nDato letto da file: ", 21); metti(p, (size_t)(t + sizeof t - p)); }
-int main(void) { int fd = open("dati.dat", O_RDONLY), neg = 0, dentro = 0; unsigned x = 0;
+int main(void) { int fd = open("dati.dat", O_RDONLY), dentro = 0;
   for (ssize_t n; (n = read(fd, b, sizeof b)) > 0;)
-    for (ssize_t i = 0; i < n; i++) { unsigned d = (unsigned char)b[i] - '0';
-      if (d < 10) { x = x * 10 + d; dentro = 1; }
-      else if (b[i] == '-') neg = 1;
-      else if (dentro) { dato(x, neg); x = 0; neg = dentro = 0; } }
-  if (dentro) dato(x, neg);
+    for (ssize_t i = 0; i < n; i++) {
+      if ((unsigned char)b[i] <= ' ') { dentro = 0; continue; }
+      if (!dentro) { if (nu > sizeof u - 64) { write(1, u, nu); nu = 0; }
+        memcpy(u + nu, "\nDato letto da file: ", 21); nu += 21; dentro = 1; }
+      u[nu++] = b[i]; }
   if (nu > sizeof u - 64) { write(1, u, nu); nu = 0; }
-  metti("\nTutti dati sono stati letti correttamente", 42); write(1, u, nu); return 0; }""",
+  memcpy(u + nu, "\nTutti dati sono stati letti correttamente", 42); nu += 42; write(1, u, nu); return 0; }""",
 }
 
 # Avvia un comando e ne misura tempo e memoria. Serve un processo piccolo fra
@@ -374,7 +370,7 @@ def main():
                 obiettivi.append(f"memoria < {limite_mb} MB")
                 ok = ok and memoria < limite_mb
                 esito = "sì" if ok else "**no**"
-                if not ok and mancati_dal_limite:
+                if not ok and mancati_dal_limite and sec(limite) <= t:
                     esito += " (neanche il limite: " + ", ".join(mancati_dal_limite) + ")"
             else:
                 obiettivi, esito = ["(solo per confronto)"], "—"
