@@ -92,10 +92,9 @@ int main(void) { int n, x, pari = 0, dispari = 0, pos = 0, neg = 0;
 # nessun controllo della grammatica (solo cifre, segno e punto decimale, nessun
 # numero troppo grande, nessun dato sbagliato): read a blocchi di 64 KiB, ogni
 # byte guardato una volta, e per l'elenco le cifre copiate in un buffer di 64
-# KiB mandato con write. Un programma che legge un byte alla volta e in piu'
-# controlla quello che legge difficilmente fa meglio: C/limite e' in pratica
-# il rapporto piu' alto che puo' sperare (si andrebbe oltre solo con altri
-# mezzi, come le istruzioni vettoriali).
+# KiB mandato con write. C/limite dice fin dove arriva il ciclo piu' semplice
+# senza nessun controllo; nostro/limite quanto costano i controlli. Andare
+# oltre il limite chiederebbe altri mezzi (piu' byte per istruzione).
 TESTA_LIMITE = r"""#include <fcntl.h>
 #include <stdio.h>
 #include <string.h>
