@@ -24,6 +24,7 @@
 //   somma_intera e prodotto_intero avvisano e terminano il programma.
 #pragma once
 
+#include <climits>
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
@@ -60,8 +61,8 @@ std::string chiedi_parola(console::dettaglio::Formato<std::type_identity_t<A>...
 
 // a + b e a * b fra interi a 32 bit. Se il risultato non ci sta, il programma
 // scrive "Risultato troppo grande per un numero intero" e termina (stato 0).
-int somma_intera(int a, int b);
-int prodotto_intero(int a, int b);
+inline int somma_intera(int a, int b);
+inline int prodotto_intero(int a, int b);
 
 // a + b in singola precisione. Se il risultato non e' piu' un numero finito, il
 // programma scrive "Risultato troppo grande per un numero decimale" e termina.
@@ -166,6 +167,8 @@ void scrivi_valore(const T& valore, [[maybe_unused]] int decimali)
 
 int chiedi_intero(const std::string& domanda);
 float chiedi_decimale(const std::string& domanda);
+
+[[noreturn]] void intero_troppo_grande();  // avvisa e termina
 std::string chiedi_parola(const std::string& domanda);
 
 }  // namespace console::dettaglio
@@ -186,6 +189,24 @@ inline void scrivi_carattere(char c)
     if (usati_uscita == sizeof buffer_uscita)
         svuota_uscita();
     buffer_uscita[usati_uscita++] = c;
+}
+
+// In linea perche' un ciclo che somma milioni di numeri non paghi una chiamata
+// per ognuno.
+inline int somma_intera(int a, int b)
+{
+    long long r = static_cast<long long>(a) + b;
+    if (r < INT_MIN || r > INT_MAX)
+        console::dettaglio::intero_troppo_grande();
+    return static_cast<int>(r);
+}
+
+inline int prodotto_intero(int a, int b)
+{
+    long long r = static_cast<long long>(a) * b;
+    if (r < INT_MIN || r > INT_MAX)
+        console::dettaglio::intero_troppo_grande();
+    return static_cast<int>(r);
 }
 
 template <class... A>

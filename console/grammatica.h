@@ -17,7 +17,9 @@
 // vicino; "inf" e "nan" non sono numeri.
 #pragma once
 
+#include <cfloat>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 
@@ -73,7 +75,7 @@ enum class Esito {
     fine_input,        // dopo gli spazi l'input e' finito
 };
 
-bool spazio(int c);
+inline bool spazio(int c);
 
 // Salta gli spazi (anche gli a capo); dice se dopo c'e' ancora qualcosa.
 bool salta_spazi(Sorgente& s);
@@ -84,7 +86,107 @@ Esito leggi_decimale(Sorgente& s, float& valore);
 // La lettura veloce di leggi_intero e leggi_decimale, da sola: legge un numero
 // dai byte gia' nel buffer quando vi sta tutto e ha la forma piu' comune. Se
 // non ci riesce non consuma nulla e non tocca l'indicatore di fine.
-bool intero_nel_buffer(Sorgente& s, int& valore);
-bool decimale_nel_buffer(Sorgente& s, float& valore);
+inline bool intero_nel_buffer(Sorgente& s, int& valore);
+inline bool decimale_nel_buffer(Sorgente& s, float& valore);
+
+// ---------------------------------------------------------------------------
+// Da qui in giu' solo dettagli: la strada veloce e' qui, in linea, perche' chi
+// legge un file lunghissimo la usa per ogni numero, e cosi' il compilatore la
+// stende dentro il suo ciclo.
+//
+// Quasi sempre il numero intero e' gia' nel buffer: lo si legge li' dentro,
+// senza chiedere i byte uno per uno alla sorgente. Va bene solo se il byte
+// che chiude il numero e' anche lui nel buffer (altrimenti il numero potrebbe
+// continuare nel prossimo blocco) e solo per le forme semplici: in base 10 e
+// senza esponente. Tutto il resto, e ogni numero che la strada veloce non sa
+// finire, passa per la strada lenta, che riparte dallo stesso punto: la
+// strada veloce consuma qualcosa solo quando ha letto un valore.
+
+inline bool spazio(int c)
+{
+    return c == ' ' || (c >= '\t' && c <= '\r');  // \t \n \v \f \r
+}
+
+inline bool cifra_decimale(int c)
+{
+    return c >= '0' && c <= '9';
+}
+
+// Le cifre decimali all'inizio di p, quante sono e, se non sono piu' di 19, il
+// loro valore (oltre non conta: modulo 2^64). Si ferma al piu' tardi sullo 0
+// che segue i dati del buffer: nessun controllo del limite a ogni byte.
+inline std::size_t cifre_decimali(const char* p, std::uint64_t& valore)
+{
+    const char* q = p;
+    std::uint64_t v = 0;
+    for (unsigned d; (d = static_cast<unsigned char>(*q) - static_cast<unsigned>('0')) < 10; ++q)
+        v = v * 10 + d;
+    valore = v;
+    return static_cast<std::size_t>(q - p);
+}
+
+// Gli spazi e il segno, sui byte del buffer: p si ferma sul primo byte dopo.
+inline const char* salta_spazi_e_segno(const char* p, bool& negativo)
+{
+    while (spazio(static_cast<unsigned char>(*p)))
+        ++p;
+    negativo = *p == '-';
+    return p + (negativo | (*p == '+'));  // senza salti: il segno cambia da un numero all'altro
+}
+
+inline bool intero_nel_buffer(Sorgente& s, int& valore)
+{
+    bool negativo;
+    const char* p = salta_spazi_e_segno(s.dati(), negativo);
+    std::uint64_t modulo;
+    std::size_t n;
+    if (*p >= '1' && *p <= '9') {
+        n = cifre_decimali(p, modulo);
+    } else if (*p == '0' && !cifra_decimale(static_cast<unsigned char>(p[1])) && p[1] != 'x' && p[1] != 'X') {
+        n = 1;  // uno 0 da solo; con altre cifre o una x dopo e' ottale o esadecimale
+        modulo = 0;
+    } else {
+        return false;
+    }
+    if (p + n >= s.fine() || n > 10 || modulo > (negativo ? 2147483648ULL : 2147483647ULL))
+        return false;
+    valore = negativo ? static_cast<int>(-static_cast<long long>(modulo)) : static_cast<int>(modulo);
+    s.avanza(static_cast<std::size_t>(p + n - s.dati()));
+    return true;
+}
+
+// Un decimale come 7.25: se le cifre, senza il punto, fanno un intero m fino a
+// 2^24 con al piu' 10 cifre dopo il punto, m e 10^k sono float esatti e la
+// divisione da' proprio il float piu' vicino al numero scritto.
+inline bool decimale_nel_buffer(Sorgente& s, float& valore)
+{
+    if constexpr (FLT_EVAL_METHOD != 0)  // i conti in float si farebbero con piu' precisione
+        return false;
+    static constexpr float potenze[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
+    static constexpr std::uint64_t potenze_intere[] = {1,         10,         100,        1000,
+                                                       10000,     100000,     1000000,    10000000,
+                                                       100000000, 1000000000, 10000000000};
+    bool negativo;
+    const char* p = salta_spazi_e_segno(s.dati(), negativo);
+    if (!cifra_decimale(static_cast<unsigned char>(*p)))  // anche .5 va per la strada lenta
+        return false;
+    std::uint64_t intera, frazione = 0;
+    const std::size_t n_intera = cifre_decimali(p, intera);
+    p += n_intera;
+    std::size_t n_frazione = 0;
+    if (*p == '.') {
+        n_frazione = cifre_decimali(p + 1, frazione);
+        p += 1 + n_frazione;
+    }
+    if (p >= s.fine() || *p == 'e' || *p == 'E' || n_intera + n_frazione > 19 || n_frazione > 10)
+        return false;
+    const std::uint64_t m = intera * potenze_intere[n_frazione] + frazione;  // meno di 10^19
+    if (m > (1u << 24))
+        return false;
+    const float v = static_cast<float>(m) / potenze[n_frazione];
+    valore = negativo ? -v : v;
+    s.avanza(static_cast<std::size_t>(p - s.dati()));
+    return true;
+}
 
 }  // namespace console::dettaglio

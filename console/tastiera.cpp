@@ -3,7 +3,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <limits>
 
 #include "console.h"
 #include "console_windows.h"
@@ -119,20 +118,9 @@ std::string chiedi_parola(const std::string& domanda)
 
 }  // namespace console::dettaglio
 
-int somma_intera(int a, int b)
+void console::dettaglio::intero_troppo_grande()
 {
-    long long r = static_cast<long long>(a) + b;
-    if (r < std::numeric_limits<int>::min() || r > std::numeric_limits<int>::max())
-        console::dettaglio::termina("\nRisultato troppo grande per un numero intero");
-    return static_cast<int>(r);
-}
-
-int prodotto_intero(int a, int b)
-{
-    long long r = static_cast<long long>(a) * b;
-    if (r < std::numeric_limits<int>::min() || r > std::numeric_limits<int>::max())
-        console::dettaglio::termina("\nRisultato troppo grande per un numero intero");
-    return static_cast<int>(r);
+    termina("\nRisultato troppo grande per un numero intero");
 }
 
 float somma_decimale(float a, float b)

@@ -5,11 +5,14 @@ una tabella, non fallisce mai per un tempo).
 Uso: python3 tests/bench/misura.py [CARTELLA_ESEGUIBILI] [--giri N]
      (cartella predefinita: build/bin; giri predefiniti: 5)
 
-Per ogni caso tre comandi girano a turno, N giri, sugli stessi dati generati
+Per ogni caso i comandi girano a turno, N giri, sugli stessi dati generati
 qui: il programma, lo stesso ciclo scritto con la libreria C (fscanf, printf,
-putchar, scanf con fflush), compilato qui con -O2, e dove ha senso un
-pavimento, un comando di sistema che tocca gli stessi byte senza capirli
-(wc -l sul file, cat del file, head -c dello stesso numero di byte). L'uscita
+putchar, scanf con fflush), compilato qui con -O2; per i file di dati il
+limite, lo stesso lavoro scritto a mano in C senza controllare nulla (read a
+blocchi, cifre, segno e punto, compilato anche lui con -O2), che deve dare la
+stessa uscita del programma; e dove ha senso un pavimento, un comando di
+sistema che tocca gli stessi byte senza capirli (wc -l sul file, cat del
+file, head -c dello stesso numero di byte). L'uscita
 di ogni comando va in una pipe svuotata da cat; le risposte da tastiera
 arrivano da una pipe riempita da cat. Si confrontano le mediane, perche' la
 macchina puo' essere occupata da altro: contano i rapporti, non i secondi.
@@ -17,6 +20,7 @@ La memoria e' il massimo del resident set del programma (getrusage).
 """
 
 import argparse
+import hashlib
 import itertools
 import os
 import shutil
@@ -84,6 +88,79 @@ int main(void) { int n, x, pari = 0, dispari = 0, pos = 0, neg = 0;
   printf("\nPercentuale negativi: %.2f", (float)neg / (float)n * 100); return 0; }""",
 }
 
+# Il limite: lo stesso lavoro scritto a mano nel modo piu' semplice, senza
+# nessun controllo della grammatica (solo cifre, segno e punto decimale, nessun
+# numero troppo grande, nessun dato sbagliato): read a blocchi di 64 KiB, ogni
+# byte guardato una volta, e per l'elenco le cifre copiate in un buffer di 64
+# KiB mandato con write. C/limite dice fin dove arriva il ciclo piu' semplice
+# senza nessun controllo; nostro/limite quanto costano i controlli. Andare
+# oltre il limite chiederebbe altri mezzi (piu' byte per istruzione).
+TESTA_LIMITE = r"""#include <fcntl.h>
+#include <stdio.h>
+#include <string.h>
+#include <unistd.h>
+static char b[1 << 16];
+static const float p10[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f, 1e7f, 1e8f, 1e9f};
+"""
+LIMITI = {
+    "somma_limite": r"""int main(void) { int fd = open("numeri.dat", O_RDONLY), somma = 0, x = 0, neg = 0, dentro = 0;
+  for (ssize_t n; (n = read(fd, b, sizeof b)) > 0;)
+    for (ssize_t i = 0; i < n; i++) { unsigned d = (unsigned char)b[i] - '0';
+      if (d < 10) { x = x * 10 + (int)d; dentro = 1; }
+      else if (b[i] == '-') neg = 1;
+      else if (dentro) { somma += neg ? -x : x; x = neg = dentro = 0; } }
+  if (dentro) somma += neg ? -x : x;
+  printf("\nsomma= %i", somma); return 0; }""",
+    "crescente_limite": r"""static int a, primo = 1, c = 1;
+static void numero(int x) { if (!primo && x < a) c = 0; a = x; primo = 0; }
+int main(void) { int fd = open("dati.dat", O_RDONLY), x = 0, neg = 0, dentro = 0;
+  for (ssize_t n; c && (n = read(fd, b, sizeof b)) > 0;)
+    for (ssize_t i = 0; c && i < n; i++) { unsigned d = (unsigned char)b[i] - '0';
+      if (d < 10) { x = x * 10 + (int)d; dentro = 1; }
+      else if (b[i] == '-') neg = 1;
+      else if (dentro) { numero(neg ? -x : x); x = neg = dentro = 0; } }
+  if (dentro && c) numero(neg ? -x : x);
+  printf(c ? "Sequenza ordinata crescente" : "Sequenza non ordinata crescente"); return 0; }""",
+    "voti_limite": r"""static float mx, mn; static int primo = 1;
+static void voto(int m, int k, int neg) { float v = (float)m / p10[k]; if (neg) v = -v;
+  if (primo) { mx = mn = v; primo = 0; } if (v > mx) mx = v; if (v < mn) mn = v; }
+int main(void) { int fd = open("voti.dat", O_RDONLY), m = 0, k = 0, punto = 0, neg = 0, dentro = 0;
+  for (ssize_t n; (n = read(fd, b, sizeof b)) > 0;)
+    for (ssize_t i = 0; i < n; i++) { unsigned d = (unsigned char)b[i] - '0';
+      if (d < 10) { m = m * 10 + (int)d; k += punto; dentro = 1; }
+      else if (b[i] == '.') punto = 1;
+      else if (b[i] == '-') neg = 1;
+      else if (dentro) { voto(m, k, neg); m = k = punto = neg = dentro = 0; } }
+  if (dentro) voto(m, k, neg);
+  printf("\nSufficienza massima = %.1f\nInsufficienza minima = %.1f", mx, mn); return 0; }""",
+    "spesa_limite": r"""static int campo, t, tmin; static float smin;
+static void valore(int m, int k, int neg) {  /* il numero dei pagamenti, poi tessera e spesa */
+  if (campo % 2) t = neg ? -m : m;
+  else if (campo > 0) { float s = (float)m / p10[k]; if (neg) s = -s; if (campo == 2 || s < smin) { smin = s; tmin = t; } }
+  campo++; }
+int main(void) { int fd = open("Clienti.txt", O_RDONLY), m = 0, k = 0, punto = 0, neg = 0, dentro = 0;
+  for (ssize_t n; (n = read(fd, b, sizeof b)) > 0;)
+    for (ssize_t i = 0; i < n; i++) { unsigned d = (unsigned char)b[i] - '0';
+      if (d < 10) { m = m * 10 + (int)d; k += punto; dentro = 1; }
+      else if (b[i] == '.') punto = 1;
+      else if (b[i] == '-') neg = 1;
+      else if (dentro) { valore(m, k, neg); m = k = punto = neg = dentro = 0; } }
+  if (dentro) valore(m, k, neg);
+  printf("\nSpesa minima: %.2f\nNumero di tessera spesa minima: %i", smin, tmin); return 0; }""",
+    # Le cifre si copiano come sono, senza convertirle: scriverle costa meno
+    # che ricavarle dal valore (cosi' il limite resta sotto qualunque programma).
+    "elenco_limite": r"""static char u[1 << 16]; static size_t nu;
+int main(void) { int fd = open("dati.dat", O_RDONLY), dentro = 0;
+  for (ssize_t n; (n = read(fd, b, sizeof b)) > 0;)
+    for (ssize_t i = 0; i < n; i++) {
+      if ((unsigned char)b[i] <= ' ') { dentro = 0; continue; }
+      if (!dentro) { if (nu > sizeof u - 64) { write(1, u, nu); nu = 0; }
+        memcpy(u + nu, "\nDato letto da file: ", 21); nu += 21; dentro = 1; }
+      u[nu++] = b[i]; }
+  if (nu > sizeof u - 64) { write(1, u, nu); nu = 0; }
+  memcpy(u + nu, "\nTutti dati sono stati letti correttamente", 42); nu += 42; write(1, u, nu); return 0; }""",
+}
+
 # Avvia un comando e ne misura tempo e memoria. Serve un processo piccolo fra
 # Python e il comando: il massimo del resident set che getrusage riporta per un
 # figlio comprende la memoria del padre al momento della fork.
@@ -109,7 +186,8 @@ RISPOSTE = 1_000_000  # risposte da tastiera
 
 def compila(d):
     cc = shutil.which("cc") or shutil.which("gcc") or shutil.which("clang")
-    for nome, sorgente in list(RIFERIMENTI.items()) + [("cronometro", CRONOMETRO)]:
+    limiti = [(nome, TESTA_LIMITE + sorgente) for nome, sorgente in LIMITI.items()]
+    for nome, sorgente in list(RIFERIMENTI.items()) + limiti + [("cronometro", CRONOMETRO)]:
         with open(os.path.join(d, nome + ".c"), "w") as f:
             f.write(sorgente)
         subprocess.run([cc, "-O2", "-o", os.path.join(d, nome), os.path.join(d, nome + ".c")], check=True)
@@ -149,6 +227,15 @@ def genera(d):
         riga = b"*" * 10000 + b"\n"
         for _ in range(10):
             f.write(riga * 1000)
+
+
+def impronta(argv, cartella):
+    """L'impronta di quello che un comando scrive, letta a pezzi: l'uscita puo' essere lunga."""
+    h = hashlib.sha256()
+    with subprocess.Popen(argv, stdout=subprocess.PIPE, cwd=cartella) as p:
+        while pezzo := p.stdout.read(1 << 20):
+            h.update(pezzo)
+    return h.hexdigest()
 
 
 class Comando:
@@ -202,42 +289,47 @@ def main():
         p = lambda nome: os.path.join(bin_, nome)
         r = lambda nome: os.path.join(d, nome)
         wc = lambda nome: Comando(["wc", "-l", nome])
-        elenco, elenco_c = Comando([p("value_lister")]), Comando([r("elenco")])
+        elenco, elenco_c, elenco_l = Comando([p("value_lister")]), Comando([r("elenco")]), Comando([r("elenco_limite")])
         with open(r("elenco.out"), "wb") as f:
             subprocess.run([p("value_lister")], stdout=f, cwd=d, check=True)
-        # (caso, programma, ciclo C, pavimento, obiettivo stdio/nostro minimo, nostro/pavimento massimo)
+        # (caso, programma, ciclo C, limite, pavimento, obiettivo C/nostro minimo, nostro/pavimento massimo)
         casi = [
             (f"`stored_total`, 10^7 interi ({mb('numeri.dat'):.0f} MB)",
-             Comando([p("stored_total")]), Comando([r("somma")]), wc("numeri.dat"), 10, 5),
+             Comando([p("stored_total")]), Comando([r("somma")]), Comando([r("somma_limite")]), wc("numeri.dat"), 10, 5),
             (f"`ascending_check`, ordinato, 10^7 interi ({mb('dati.dat'):.0f} MB)",
-             Comando([p("ascending_check")]), Comando([r("crescente")]), wc("dati.dat"), 10, 5),
+             Comando([p("ascending_check")]), Comando([r("crescente")]), Comando([r("crescente_limite")]),
+             wc("dati.dat"), 10, 5),
             (f"`grade_extremes`, 10^7 voti ({mb('voti.dat'):.0f} MB)",
-             Comando([p("grade_extremes")]), Comando([r("voti")]), wc("voti.dat"), 10, 5),
+             Comando([p("grade_extremes")]), Comando([r("voti")]), Comando([r("voti_limite")]), wc("voti.dat"), 10, 5),
             (f"`lowest_spend`, 5·10^6 pagamenti, 10^7 valori ({mb('Clienti.txt'):.0f} MB)",
-             Comando([p("lowest_spend")]), Comando([r("spesa")]), wc("Clienti.txt"), 10, 5),
-            (f"`value_lister`, 10^7 interi ({mb('dati.dat'):.0f} MB letti)", elenco, elenco_c,
+             Comando([p("lowest_spend")]), Comando([r("spesa")]), Comando([r("spesa_limite")]), wc("Clienti.txt"), 10, 5),
+            (f"`value_lister`, 10^7 interi ({mb('dati.dat'):.0f} MB letti)", elenco, elenco_c, elenco_l,
              Comando(["cat", "dati.dat"]), 8, 4),
             # Lo stesso caso contro cat dei byte che scrive: il limite della pipe.
             (f"`value_lister`, gli stessi byte scritti da cat ({mb('elenco.out'):.0f} MB)", elenco, elenco_c,
-             Comando(["cat", "elenco.out"]), None, None),
+             elenco_l, Comando(["cat", "elenco.out"]), None, None),
             ("`even_in_range` da 0 a 10^8",
-             Comando([p("even_in_range")], r("pari.txt")), Comando([r("pari")], r("pari.txt")), None, 6, None),
+             Comando([p("even_in_range")], r("pari.txt")), Comando([r("pari")], r("pari.txt")), None, None, 6, None),
             (f"`star_grid` 10^4 × 10^4 ({mb('griglia.out'):.0f} MB scritti)",
-             Comando([p("star_grid")], r("griglia.txt")), Comando([r("griglia")], r("griglia.txt")),
+             Comando([p("star_grid")], r("griglia.txt")), Comando([r("griglia")], r("griglia.txt")), None,
              Comando(["head", "-c", str(os.path.getsize(r("griglia.out"))), "griglia.out"]), None, 1.2),
             ("`mean_age`, 10^6 risposte da una pipe",
-             Comando([p("mean_age")], r("eta.txt")), Comando([r("eta")], r("eta.txt")), None, 10, None),
+             Comando([p("mean_age")], r("eta.txt")), Comando([r("eta")], r("eta.txt")), None, None, 10, None),
             ("`mark_average`, 10^6 risposte da una pipe",
-             Comando([p("mark_average")], r("voti.txt")), Comando([r("media_voti")], r("voti.txt")), None, 10, None),
+             Comando([p("mark_average")], r("voti.txt")), Comando([r("media_voti")], r("voti.txt")), None, None, 10, None),
             ("`parity_sign_shares`, 10^6 risposte da una pipe",
              Comando([p("parity_sign_shares")], r("numeri.txt")), Comando([r("percentuali")], r("numeri.txt")),
-             None, 10, None),
+             None, None, 10, None),
         ]
+        # Un limite che non fa lo stesso lavoro non sarebbe un limite.
+        for nome, nostro, _, limite, _, _, _ in casi:
+            if limite and impronta(nostro.argv, d) != impronta(limite.argv, d):
+                sys.exit(f"{nome}: il limite non scrive quello che scrive il programma")
         for giro in range(args.giri):
             print(f"Giro {giro + 1} di {args.giri}...", file=sys.stderr)
             fatti = set()  # un comando che serve a due righe gira una volta per giro
-            for _, nostro, stdio, pavimento, _, _ in casi:
-                comandi = [c for c in (nostro, stdio, pavimento) if c and id(c) not in fatti]
+            for _, nostro, stdio, limite, pavimento, _, _ in casi:
+                comandi = [c for c in (nostro, stdio, limite, pavimento) if c and id(c) not in fatti]
                 fatti.update(id(c) for c in comandi)
                 # a turno: ogni comando gira per primo in un giro diverso
                 for c in comandi[giro % len(comandi):] + comandi[:giro % len(comandi)]:
@@ -245,16 +337,23 @@ def main():
 
         sec = lambda c: statistics.median(c.tempi)
         print(f"\nMediane di {args.giri} giri, processi interi, uscita in una pipe svuotata da cat.\n")
-        print("| caso | nostro | ciclo C | C/nostro | pavimento | nostro/pavimento | memoria | obiettivo | raggiunto |")
-        print("|---|---|---|---|---|---|---|---|---|")
+        print("| caso | nostro | ciclo C | C/nostro | limite | C/limite | nostro/limite | pavimento "
+              "| nostro/pavimento | memoria | obiettivo | raggiunto |")
+        print("|---|---|---|---|---|---|---|---|---|---|---|---|")
         limite_mb = 4
-        for nome, nostro, stdio, pavimento, min_c, max_pav in casi:
+        for nome, nostro, stdio, limite, pavimento, min_c, max_pav in casi:
             t = sec(nostro)
             rc = sec(stdio) / t
             obiettivi, ok = [], True
+            mancati_dal_limite = []  # gli obiettivi che neppure il limite raggiunge
+            cella_lim = [""] * 3
+            if limite:
+                cella_lim = [f"{sec(limite):.3f} s", f"{sec(stdio) / sec(limite):.1f}×", f"{t / sec(limite):.2f}×"]
             if min_c:
                 obiettivi.append(f"C/nostro ≥ {min_c}")
                 ok = ok and rc >= min_c
+                if limite and sec(stdio) / sec(limite) < min_c:
+                    mancati_dal_limite.append(f"C/limite {sec(stdio) / sec(limite):.1f}×")
             cella_pav = cella_rap = ""
             if pavimento:
                 rp = t / sec(pavimento)
@@ -263,15 +362,19 @@ def main():
                 if max_pav:
                     obiettivi.append(f"nostro/pavimento ≤ {max_pav}")
                     ok = ok and rp <= max_pav
+                    if limite and sec(limite) / sec(pavimento) > max_pav:
+                        mancati_dal_limite.append(f"limite/pavimento {sec(limite) / sec(pavimento):.2f}×")
             memoria = nostro.memoria / 1024
             if obiettivi:
                 obiettivi.append(f"memoria < {limite_mb} MB")
                 ok = ok and memoria < limite_mb
                 esito = "sì" if ok else "**no**"
+                if not ok and mancati_dal_limite and sec(limite) <= t:
+                    esito += " (neanche il limite: " + ", ".join(mancati_dal_limite) + ")"
             else:
                 obiettivi, esito = ["(solo per confronto)"], "—"
-            print(f"| {nome} | {t:.3f} s | {sec(stdio):.3f} s | {rc:.1f}× | {cella_pav} | {cella_rap} "
-                  f"| {memoria:.1f} MB | {', '.join(obiettivi)} | {esito} |")
+            print(f"| {nome} | {t:.3f} s | {sec(stdio):.3f} s | {rc:.1f}× | {' | '.join(cella_lim)} | {cella_pav} "
+                  f"| {cella_rap} | {memoria:.1f} MB | {', '.join(obiettivi)} | {esito} |")
     finally:
         shutil.rmtree(d, ignore_errors=True)
 
