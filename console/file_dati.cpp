@@ -5,8 +5,9 @@ namespace console::dettaglio {
 namespace {
 
 // Un blocco grande rende la lettura di un file enorme veloce quanto la cache
-// del disco; la memoria resta quella del blocco.
-constexpr std::size_t blocco = 1 << 16;
+// del disco, con poche chiamate al sistema; la memoria resta quella del blocco,
+// che sta ancora nella cache del processore.
+constexpr std::size_t blocco = 1 << 18;
 
 }  // namespace
 }  // namespace console::dettaglio

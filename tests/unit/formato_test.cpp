@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "console.h"
 #include "formato.h"
@@ -98,6 +99,29 @@ TEST(Scrivi, ComeIlFormatoDice)
     EXPECT_EQ(uscita_di([] { scrivi("%%100%% %s%%%i%%", "pieno", 5); }), "%100% pieno%5%");
     EXPECT_EQ(uscita_di([] { scrivi("\nLa somma \xe8 %i", 7); }), "\nLa somma \xe8 7");
     EXPECT_EQ(uscita_di([] { scrivi("%.2f", 3.4028235e38f); }), printf_di("%.2f", 3.4028235e38f));
+}
+
+TEST(Scrivi, InteriDiOgniLunghezza)
+{
+    // Le cifre si scrivono a blocchi di otto byte: ogni numero di cifre, con
+    // gli zeri in mezzo e agli estremi, e 10^k da una parte e dall'altra.
+    std::vector<long long> valori = {0, 2147483647, -2147483647 - 1, 100000001, 1000000000, 2000000009};
+    for (long long p = 1; p <= 1000000000; p *= 10)
+        for (long long v : {p - 1, p, p + 1, 2 * p - 1, 9 * p, 9 * p + p - 1})
+            valori.insert(valori.end(), {v, -v});
+    std::mt19937 caso(7);
+    for (int i = 0; i < 100000; ++i)  // grandezze di ogni ordine, non solo le piu' frequenti
+        valori.push_back(static_cast<int>(caso() >> (caso() % 32)) * (i % 2 ? 1 : -1));
+    std::string atteso;
+    for (long long v : valori)
+        if (v >= -2147483648LL && v <= 2147483647)
+            atteso += std::to_string(v) + ";";
+    std::string scritto = uscita_di([&] {
+        for (long long v : valori)
+            if (v >= -2147483648LL && v <= 2147483647)
+                scrivi("%i;", static_cast<int>(v));
+    });
+    EXPECT_TRUE(scritto == atteso) << scritto.substr(0, 200);
 }
 
 TEST(Scrivi, MoltoPiuDiUnBuffer)
