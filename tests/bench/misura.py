@@ -7,16 +7,15 @@ Uso: python3 tests/bench/misura.py [CARTELLA_ESEGUIBILI] [--giri N]
 
 Per ogni caso i comandi girano a turno, N giri, sugli stessi dati generati
 qui: il programma, lo stesso ciclo scritto con la libreria C (fscanf, printf,
-putchar, scanf con fflush), compilato qui con -O2; per i file di dati il
-limite, lo stesso lavoro scritto a mano in C senza controllare nulla (read a
-blocchi, cifre, segno e punto, compilato anche lui con -O2), che deve dare la
-stessa uscita del programma; e dove ha senso un pavimento, un comando di
-sistema che tocca gli stessi byte senza capirli (wc -l sul file, cat del
-file, head -c dello stesso numero di byte). L'uscita
-di ogni comando va in una pipe svuotata da cat; le risposte da tastiera
-arrivano da una pipe riempita da cat. Si confrontano le mediane, perche' la
-macchina puo' essere occupata da altro: contano i rapporti, non i secondi.
-La memoria e' il massimo del resident set del programma (getrusage).
+putchar, scanf con fflush), compilato qui con -O2; per i file di dati due
+limiti, lo stesso lavoro scritto a mano in C senza controllare nulla (compilati
+anche loro con -O2, devono dare la stessa uscita del programma); e dove ha
+senso un pavimento, un comando di sistema che tocca gli stessi byte senza
+capirli (wc -l sul file, cat del file, head -c dello stesso numero di byte).
+L'uscita di ogni comando va in una pipe svuotata da cat; le risposte da
+tastiera arrivano da una pipe riempita da cat. Si confrontano le mediane,
+perche' la macchina puo' essere occupata da altro: contano i rapporti, non i
+secondi. La memoria e' il massimo del resident set del programma (getrusage).
 """
 
 import argparse
@@ -88,13 +87,20 @@ int main(void) { int n, x, pari = 0, dispari = 0, pos = 0, neg = 0;
   printf("\nPercentuale negativi: %.2f", (float)neg / (float)n * 100); return 0; }""",
 }
 
-# Il limite: lo stesso lavoro scritto a mano nel modo piu' semplice, senza
+# I limiti: lo stesso lavoro scritto a mano nel modo piu' semplice, senza
 # nessun controllo della grammatica (solo cifre, segno e punto decimale, nessun
-# numero troppo grande, nessun dato sbagliato): read a blocchi di 64 KiB, ogni
-# byte guardato una volta, e per l'elenco le cifre copiate in un buffer di 64
-# KiB mandato con write. C/limite dice fin dove arriva il ciclo piu' semplice
-# senza nessun controllo; nostro/limite quanto costano i controlli. Andare
-# oltre il limite chiederebbe altri mezzi (piu' byte per istruzione).
+# numero troppo grande, nessun dato sbagliato, nessun indicatore di fine), con
+# read a blocchi di 64 KiB. Sono due:
+# - "in un ciclo": un solo ciclo su tutti i byte, ogni byte guardato una volta,
+#   e per l'elenco le cifre copiate come sono in un buffer mandato con write.
+#   Dice fin dove arriva un programma fatto tutto di un pezzo.
+# - "a chiamate": il ciclo degli esercizi, una lettura per numero
+#   (while (leggi(&x)) ...), con la lettura in linea e il punto in cui si e'
+#   arrivati conservato fra una chiamata e l'altra; l'elenco scrive il valore
+#   letto, cifra per cifra. E' la forma che i main.cpp devono mantenere:
+#   nostro/limite a chiamate dice quanto costano i controlli, e un obiettivo
+#   che neppure questo limite raggiunge non si raggiunge senza cambiare la
+#   forma del ciclo o leggere piu' byte per istruzione.
 TESTA_LIMITE = r"""#include <fcntl.h>
 #include <stdio.h>
 #include <string.h>
@@ -161,6 +167,53 @@ int main(void) { int fd = open("dati.dat", O_RDONLY), dentro = 0;
   memcpy(u + nu, "\nTutti dati sono stati letti correttamente", 42); nu += 42; write(1, u, nu); return 0; }""",
 }
 
+TESTA_CHIAMATE = r"""#include <fcntl.h>
+#include <stdio.h>
+#include <string.h>
+#include <unistd.h>
+static const float p10[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f, 1e7f, 1e8f, 1e9f};
+static char b[(1 << 16) + 64]; static size_t i, n; static int fd;
+static void riempi(void) { memmove(b, b + i, n - i); n -= i; i = 0;
+  ssize_t r = read(fd, b + n, (1 << 16) - n); if (r > 0) n += (size_t)r; b[n] = 0; }
+/* si tengono sempre 32 byte davanti: un numero non resta mai a meta' blocco */
+static const char* prossimo(void) { if (n - i < 32) riempi();
+  const char* p = b + i; while (*p == '\n' || *p == ' ') p++; return *p ? p : 0; }
+static inline int leggi_intero(int* x) { const char* p = prossimo(); if (!p) return 0;
+  int neg = *p == '-', v = 0; p += neg;
+  while ((unsigned)(*p - '0') < 10) v = v * 10 + (*p++ - '0');
+  *x = neg ? -v : v; i = (size_t)(p - b); return 1; }
+static inline int leggi_decimale(float* x) { const char* p = prossimo(); if (!p) return 0;
+  int neg = *p == '-', m = 0, k = 0; p += neg;
+  while ((unsigned)(*p - '0') < 10) m = m * 10 + (*p++ - '0');
+  if (*p == '.') for (p++; (unsigned)(*p - '0') < 10; k++) m = m * 10 + (*p++ - '0');
+  float v = (float)m / p10[k]; *x = neg ? -v : v; i = (size_t)(p - b); return 1; }
+"""
+CHIAMATE = {
+    "somma_chiamate": r"""int main(void) { int x, somma = 0; fd = open("numeri.dat", O_RDONLY);
+  while (leggi_intero(&x)) somma += x;
+  printf("\nsomma= %i", somma); return 0; }""",
+    "crescente_chiamate": r"""int main(void) { int a, x, c = 1; fd = open("dati.dat", O_RDONLY);
+  if (!leggi_intero(&a)) return 0;
+  while (leggi_intero(&x)) { if (x < a) { c = 0; break; } a = x; }
+  printf(c ? "Sequenza ordinata crescente" : "Sequenza non ordinata crescente"); return 0; }""",
+    "voti_chiamate": r"""int main(void) { float v, mx, mn; fd = open("voti.dat", O_RDONLY);
+  if (!leggi_decimale(&v)) return 0; mx = mn = v;
+  while (leggi_decimale(&v)) { if (v > mx) mx = v; if (v < mn) mn = v; }
+  printf("\nSufficienza massima = %.1f\nInsufficienza minima = %.1f", mx, mn); return 0; }""",
+    "spesa_chiamate": r"""int main(void) { int n, t, tmin; float s, smin; fd = open("Clienti.txt", O_RDONLY);
+  if (!leggi_intero(&n) || !leggi_intero(&tmin) || !leggi_decimale(&smin)) return 0;
+  while (leggi_intero(&t) && leggi_decimale(&s)) if (s < smin) { smin = s; tmin = t; }
+  printf("\nSpesa minima: %.2f\nNumero di tessera spesa minima: %i", smin, tmin); return 0; }""",
+    "elenco_chiamate": r"""static char u[1 << 16]; static size_t nu;
+static void scrivi(const char* t, size_t k) { if (nu + k > sizeof u) { write(1, u, nu); nu = 0; } memcpy(u + nu, t, k); nu += k; }
+int main(void) { int x; fd = open("dati.dat", O_RDONLY);
+  while (leggi_intero(&x)) { char c[12], *q = c + 12; unsigned v = x < 0 ? 0u - (unsigned)x : (unsigned)x;
+    do *--q = (char)('0' + v % 10); while (v /= 10);
+    if (x < 0) *--q = '-';
+    scrivi("\nDato letto da file: ", 21); scrivi(q, (size_t)(c + 12 - q)); }
+  scrivi("\nTutti dati sono stati letti correttamente", 42); write(1, u, nu); return 0; }""",
+}
+
 # Avvia un comando e ne misura tempo e memoria. Serve un processo piccolo fra
 # Python e il comando: il massimo del resident set che getrusage riporta per un
 # figlio comprende la memoria del padre al momento della fork.
@@ -187,6 +240,7 @@ RISPOSTE = 1_000_000  # risposte da tastiera
 def compila(d):
     cc = shutil.which("cc") or shutil.which("gcc") or shutil.which("clang")
     limiti = [(nome, TESTA_LIMITE + sorgente) for nome, sorgente in LIMITI.items()]
+    limiti += [(nome, TESTA_CHIAMATE + sorgente) for nome, sorgente in CHIAMATE.items()]
     for nome, sorgente in list(RIFERIMENTI.items()) + limiti + [("cronometro", CRONOMETRO)]:
         with open(os.path.join(d, nome + ".c"), "w") as f:
             f.write(sorgente)
@@ -289,20 +343,21 @@ def main():
         p = lambda nome: os.path.join(bin_, nome)
         r = lambda nome: os.path.join(d, nome)
         wc = lambda nome: Comando(["wc", "-l", nome])
-        elenco, elenco_c, elenco_l = Comando([p("value_lister")]), Comando([r("elenco")]), Comando([r("elenco_limite")])
+        # i due limiti di un caso: in un ciclo e a chiamate
+        lim = lambda nome: (Comando([r(nome + "_limite")]), Comando([r(nome + "_chiamate")]))
+        elenco, elenco_c, elenco_l = Comando([p("value_lister")]), Comando([r("elenco")]), lim("elenco")
         with open(r("elenco.out"), "wb") as f:
             subprocess.run([p("value_lister")], stdout=f, cwd=d, check=True)
-        # (caso, programma, ciclo C, limite, pavimento, obiettivo C/nostro minimo, nostro/pavimento massimo)
+        # (caso, programma, ciclo C, limiti, pavimento, obiettivo C/nostro minimo, nostro/pavimento massimo)
         casi = [
             (f"`stored_total`, 10^7 interi ({mb('numeri.dat'):.0f} MB)",
-             Comando([p("stored_total")]), Comando([r("somma")]), Comando([r("somma_limite")]), wc("numeri.dat"), 10, 5),
+             Comando([p("stored_total")]), Comando([r("somma")]), lim("somma"), wc("numeri.dat"), 10, 5),
             (f"`ascending_check`, ordinato, 10^7 interi ({mb('dati.dat'):.0f} MB)",
-             Comando([p("ascending_check")]), Comando([r("crescente")]), Comando([r("crescente_limite")]),
-             wc("dati.dat"), 10, 5),
+             Comando([p("ascending_check")]), Comando([r("crescente")]), lim("crescente"), wc("dati.dat"), 10, 5),
             (f"`grade_extremes`, 10^7 voti ({mb('voti.dat'):.0f} MB)",
-             Comando([p("grade_extremes")]), Comando([r("voti")]), Comando([r("voti_limite")]), wc("voti.dat"), 10, 5),
+             Comando([p("grade_extremes")]), Comando([r("voti")]), lim("voti"), wc("voti.dat"), 10, 5),
             (f"`lowest_spend`, 5·10^6 pagamenti, 10^7 valori ({mb('Clienti.txt'):.0f} MB)",
-             Comando([p("lowest_spend")]), Comando([r("spesa")]), Comando([r("spesa_limite")]), wc("Clienti.txt"), 10, 5),
+             Comando([p("lowest_spend")]), Comando([r("spesa")]), lim("spesa"), wc("Clienti.txt"), 10, 5),
             (f"`value_lister`, 10^7 interi ({mb('dati.dat'):.0f} MB letti)", elenco, elenco_c, elenco_l,
              Comando(["cat", "dati.dat"]), 8, 4),
             # Lo stesso caso contro cat dei byte che scrive: il limite della pipe.
@@ -322,14 +377,15 @@ def main():
              None, None, 10, None),
         ]
         # Un limite che non fa lo stesso lavoro non sarebbe un limite.
-        for nome, nostro, _, limite, _, _, _ in casi:
-            if limite and impronta(nostro.argv, d) != impronta(limite.argv, d):
-                sys.exit(f"{nome}: il limite non scrive quello che scrive il programma")
+        for nome, nostro, _, limiti, _, _, _ in casi:
+            for limite in limiti or ():
+                if impronta(nostro.argv, d) != impronta(limite.argv, d):
+                    sys.exit(f"{nome}: {limite.argv[0]} non scrive quello che scrive il programma")
         for giro in range(args.giri):
             print(f"Giro {giro + 1} di {args.giri}...", file=sys.stderr)
             fatti = set()  # un comando che serve a due righe gira una volta per giro
-            for _, nostro, stdio, limite, pavimento, _, _ in casi:
-                comandi = [c for c in (nostro, stdio, limite, pavimento) if c and id(c) not in fatti]
+            for _, nostro, stdio, limiti, pavimento, _, _ in casi:
+                comandi = [c for c in (nostro, stdio, *(limiti or ()), pavimento) if c and id(c) not in fatti]
                 fatti.update(id(c) for c in comandi)
                 # a turno: ogni comando gira per primo in un giro diverso
                 for c in comandi[giro % len(comandi):] + comandi[:giro % len(comandi)]:
@@ -337,23 +393,20 @@ def main():
 
         sec = lambda c: statistics.median(c.tempi)
         print(f"\nMediane di {args.giri} giri, processi interi, uscita in una pipe svuotata da cat.\n")
-        print("| caso | nostro | ciclo C | C/nostro | limite | C/limite | nostro/limite | pavimento "
-              "| nostro/pavimento | memoria | obiettivo | raggiunto |")
-        print("|---|---|---|---|---|---|---|---|---|---|---|---|")
+        print("| caso | nostro | ciclo C | C/nostro | pavimento | nostro/pavimento | memoria | obiettivo | raggiunto |")
+        print("|---|---|---|---|---|---|---|---|---|")
         limite_mb = 4
-        for nome, nostro, stdio, limite, pavimento, min_c, max_pav in casi:
+        for nome, nostro, stdio, limiti, pavimento, min_c, max_pav in casi:
             t = sec(nostro)
             rc = sec(stdio) / t
             obiettivi, ok = [], True
-            mancati_dal_limite = []  # gli obiettivi che neppure il limite raggiunge
-            cella_lim = [""] * 3
-            if limite:
-                cella_lim = [f"{sec(limite):.3f} s", f"{sec(stdio) / sec(limite):.1f}×", f"{t / sec(limite):.2f}×"]
+            chiamate = limiti[1] if limiti else None
+            mancati_dal_limite = []  # gli obiettivi che neppure il limite a chiamate raggiunge
             if min_c:
                 obiettivi.append(f"C/nostro ≥ {min_c}")
                 ok = ok and rc >= min_c
-                if limite and sec(stdio) / sec(limite) < min_c:
-                    mancati_dal_limite.append(f"C/limite {sec(stdio) / sec(limite):.1f}×")
+                if chiamate and sec(stdio) / sec(chiamate) < min_c:
+                    mancati_dal_limite.append(f"C/limite {sec(stdio) / sec(chiamate):.1f}×")
             cella_pav = cella_rap = ""
             if pavimento:
                 rp = t / sec(pavimento)
@@ -362,19 +415,33 @@ def main():
                 if max_pav:
                     obiettivi.append(f"nostro/pavimento ≤ {max_pav}")
                     ok = ok and rp <= max_pav
-                    if limite and sec(limite) / sec(pavimento) > max_pav:
-                        mancati_dal_limite.append(f"limite/pavimento {sec(limite) / sec(pavimento):.2f}×")
+                    if chiamate and sec(chiamate) / sec(pavimento) > max_pav:
+                        mancati_dal_limite.append(f"limite/pavimento {sec(chiamate) / sec(pavimento):.2f}×")
             memoria = nostro.memoria / 1024
             if obiettivi:
                 obiettivi.append(f"memoria < {limite_mb} MB")
                 ok = ok and memoria < limite_mb
                 esito = "sì" if ok else "**no**"
-                if not ok and mancati_dal_limite and sec(limite) <= t:
-                    esito += " (neanche il limite: " + ", ".join(mancati_dal_limite) + ")"
+                if not ok and mancati_dal_limite:
+                    esito += " (neanche il limite a chiamate: " + ", ".join(mancati_dal_limite) + ")"
             else:
                 obiettivi, esito = ["(solo per confronto)"], "—"
-            print(f"| {nome} | {t:.3f} s | {sec(stdio):.3f} s | {rc:.1f}× | {' | '.join(cella_lim)} | {cella_pav} "
-                  f"| {cella_rap} | {memoria:.1f} MB | {', '.join(obiettivi)} | {esito} |")
+            print(f"| {nome} | {t:.3f} s | {sec(stdio):.3f} s | {rc:.1f}× | {cella_pav} | {cella_rap} "
+                  f"| {memoria:.1f} MB | {', '.join(obiettivi)} | {esito} |")
+
+        print("\nI limiti: lo stesso lavoro in C senza controlli, in un solo ciclo sui byte "
+              "oppure con una lettura per numero come negli esercizi.\n")
+        print("| caso | nostro | limite in un ciclo | C/limite | nostro/limite "
+              "| limite a chiamate | C/limite | nostro/limite |")
+        print("|---|---|---|---|---|---|---|---|")
+        visti = set()
+        for nome, nostro, stdio, limiti, _, _, _ in casi:
+            if not limiti or id(limiti) in visti:
+                continue
+            visti.add(id(limiti))
+            t = sec(nostro)
+            celle = [f"{sec(l):.3f} s | {sec(stdio) / sec(l):.1f}× | {t / sec(l):.2f}×" for l in limiti]
+            print(f"| {nome.split(',')[0]} | {t:.3f} s | {' | '.join(celle)} |")
     finally:
         shutil.rmtree(d, ignore_errors=True)
 
