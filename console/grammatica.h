@@ -112,13 +112,14 @@ inline bool cifra_decimale(int c)
     return c >= '0' && c <= '9';
 }
 
-// Le cifre decimali all'inizio di p, quante sono e, se non sono piu' di 19, il
-// loro valore (oltre non conta: modulo 2^64). Si ferma al piu' tardi sullo 0
-// che segue i dati del buffer: nessun controllo del limite a ogni byte.
+// Le cifre decimali all'inizio di p: dice quante sono e le aggiunge in coda a
+// valore (esatto se in tutto non sono piu' di 19; oltre non conta: modulo
+// 2^64). Si ferma al piu' tardi sullo 0 che segue i dati del buffer: nessun
+// controllo del limite a ogni byte.
 inline std::size_t cifre_decimali(const char* p, std::uint64_t& valore)
 {
     const char* q = p;
-    std::uint64_t v = 0;
+    std::uint64_t v = valore;  // le cifre si aggiungono in coda a quelle che ci sono
     for (unsigned d; (d = static_cast<unsigned char>(*q) - static_cast<unsigned>('0')) < 10; ++q)
         v = v * 10 + d;
     valore = v;
@@ -138,13 +139,12 @@ inline bool intero_nel_buffer(Sorgente& s, int& valore)
 {
     bool negativo;
     const char* p = salta_spazi_e_segno(s.dati(), negativo);
-    std::uint64_t modulo;
+    std::uint64_t modulo = 0;
     std::size_t n;
     if (*p >= '1' && *p <= '9') {
         n = cifre_decimali(p, modulo);
     } else if (*p == '0' && !cifra_decimale(static_cast<unsigned char>(p[1])) && p[1] != 'x' && p[1] != 'X') {
         n = 1;  // uno 0 da solo; con altre cifre o una x dopo e' ottale o esadecimale
-        modulo = 0;
     } else {
         return false;
     }
@@ -163,25 +163,20 @@ inline bool decimale_nel_buffer(Sorgente& s, float& valore)
     if constexpr (FLT_EVAL_METHOD != 0)  // i conti in float si farebbero con piu' precisione
         return false;
     static constexpr float potenze[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
-    static constexpr std::uint64_t potenze_intere[] = {1,         10,         100,        1000,
-                                                       10000,     100000,     1000000,    10000000,
-                                                       100000000, 1000000000, 10000000000};
     bool negativo;
     const char* p = salta_spazi_e_segno(s.dati(), negativo);
-    if (!cifra_decimale(static_cast<unsigned char>(*p)))  // anche .5 va per la strada lenta
+    std::uint64_t m = 0;  // tutte le cifre, prima e dopo il punto
+    const std::size_t n_intera = cifre_decimali(p, m);
+    if (n_intera == 0)  // anche .5 va per la strada lenta
         return false;
-    std::uint64_t intera, frazione = 0;
-    const std::size_t n_intera = cifre_decimali(p, intera);
     p += n_intera;
     std::size_t n_frazione = 0;
     if (*p == '.') {
-        n_frazione = cifre_decimali(p + 1, frazione);
+        n_frazione = cifre_decimali(p + 1, m);
         p += 1 + n_frazione;
     }
-    if (p >= s.fine() || *p == 'e' || *p == 'E' || n_intera + n_frazione > 19 || n_frazione > 10)
-        return false;
-    const std::uint64_t m = intera * potenze_intere[n_frazione] + frazione;  // meno di 10^19
-    if (m > (1u << 24))
+    if (p >= s.fine() || *p == 'e' || *p == 'E' || n_intera + n_frazione > 19 || n_frazione > 10 ||
+        m > (1u << 24))
         return false;
     const float v = static_cast<float>(m) / potenze[n_frazione];
     valore = negativo ? -v : v;
