@@ -97,13 +97,11 @@ public:
     bool leggi(int& valore)
     {
         // Il caso comune direttamente qui, senza passare da leggi_numero.
-        return (file_ != nullptr && !fermo_ && console::dettaglio::intero_nel_buffer(*sorgente_, valore)) ||
-               leggi_numero(valore);
+        return (leggibile_ && console::dettaglio::intero_nel_buffer(*sorgente_, valore)) || leggi_numero(valore);
     }
     bool leggi(float& valore)
     {
-        return (file_ != nullptr && !fermo_ && console::dettaglio::decimale_nel_buffer(*sorgente_, valore)) ||
-               leggi_numero(valore);
+        return (leggibile_ && console::dettaglio::decimale_nel_buffer(*sorgente_, valore)) || leggi_numero(valore);
     }
 
     // L'indicatore di fine file: acceso dalla lettura che ha incontrato la fine
@@ -124,6 +122,9 @@ private:
     std::FILE* file_ = nullptr;
     std::unique_ptr<console::dettaglio::Sorgente> sorgente_;
     bool fermo_ = false;
+    // Aperto, non chiuso e non fermo: le tre condizioni in una, perche' la
+    // strada veloce le guarda a ogni numero.
+    bool leggibile_ = false;
 };
 
 // ---------------------------------------------------------------------------

@@ -31,6 +31,7 @@ FileDati::FileDati(const char* nome) : file_(std::fopen(nome, "r"))
     sorgente_ = std::make_unique<console::dettaglio::Sorgente>(
         [f](char* dove, std::size_t quanti) { return std::fread(dove, 1, quanti, f); },
         console::dettaglio::blocco);
+    leggibile_ = true;
 }
 
 FileDati::~FileDati()
@@ -47,15 +48,17 @@ template <class T>
 bool FileDati::leggi_numero(T& valore)
 {
     using namespace console::dettaglio;
-    if (!aperto() || fermo_)
+    if (!leggibile_)
         return false;
     Esito e;
     if constexpr (std::is_same_v<T, int>)
         e = leggi_intero(*sorgente_, valore);
     else
         e = leggi_decimale(*sorgente_, valore);
-    if (e == Esito::non_numero || e == Esito::fuori_intervallo)
+    if (e == Esito::non_numero || e == Esito::fuori_intervallo) {
         fermo_ = true;
+        leggibile_ = false;
+    }
     return e == Esito::valore;
 }
 
@@ -67,4 +70,5 @@ void FileDati::chiudi()
     if (file_ != nullptr)
         std::fclose(file_);
     file_ = nullptr;
+    leggibile_ = false;
 }

@@ -155,9 +155,9 @@ inline bool intero_nel_buffer(Sorgente& s, int& valore)
     return true;
 }
 
-// Un decimale come 7.25: se le cifre, senza il punto, fanno un intero m fino a
-// 2^24 con al piu' 10 cifre dopo il punto, m e 10^k sono float esatti e la
-// divisione da' proprio il float piu' vicino al numero scritto.
+// Un decimale come 7.25: se le cifre, senza il punto, sono al piu' 10 e fanno
+// un intero m fino a 2^24, m e 10^k sono float esatti e la divisione da'
+// proprio il float piu' vicino al numero scritto.
 inline bool decimale_nel_buffer(Sorgente& s, float& valore)
 {
     if constexpr (FLT_EVAL_METHOD != 0)  // i conti in float si farebbero con piu' precisione
@@ -175,8 +175,8 @@ inline bool decimale_nel_buffer(Sorgente& s, float& valore)
         n_frazione = cifre_decimali(p + 1, m);
         p += 1 + n_frazione;
     }
-    if (p >= s.fine() || *p == 'e' || *p == 'E' || n_intera + n_frazione > 19 || n_frazione > 10 ||
-        m > (1u << 24))
+    // al piu' 10 cifre: m non trabocca e 10^n_frazione e' fra le potenze
+    if (p >= s.fine() || *p == 'e' || *p == 'E' || n_intera + n_frazione > 10 || m > (1u << 24))
         return false;
     const float v = static_cast<float>(m) / potenze[n_frazione];
     valore = negativo ? -v : v;

@@ -54,6 +54,27 @@ TEST(FileDati, AppenaApertoLIndicatoreDiFineESpento)
     EXPECT_TRUE(uno.fine());
 }
 
+TEST(FileDati, FermoOChiusoNonDaPiuNulla)
+{
+    // Anche se dopo c'e' un numero che la strada veloce saprebbe leggere.
+    Cartella c;
+    int n = 0;
+    FileDati troppo(c.scrivi("troppo.dat", "1 99999999999 5\n").c_str());
+    ASSERT_TRUE(troppo.leggi(n));
+    EXPECT_FALSE(troppo.leggi(n));
+    EXPECT_FALSE(troppo.leggi(n));
+    EXPECT_EQ(n, 1);
+    EXPECT_FALSE(troppo.fine());
+
+    FileDati chiuso(c.scrivi("chiuso.dat", "1 2\n").c_str());
+    ASSERT_TRUE(chiuso.leggi(n));
+    chiuso.chiudi();
+    n = 9;
+    EXPECT_FALSE(chiuso.leggi(n));
+    EXPECT_EQ(n, 9);
+    EXPECT_FALSE(chiuso.fine());
+}
+
 TEST(FileDati, UnaCartellaNonSiApre)
 {
     Cartella c;
