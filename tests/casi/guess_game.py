@@ -29,6 +29,11 @@ def schermo_pulito_nel_terminale(eseguibile):
     with Terminale() as t:
         t.avvia(comando(eseguibile))
         t.aspetta(lambda: "Inserisci il numero da indovinare" in t.schermo(), "la prima domanda")
+        if dialogo.SISTEMA == "windows":
+            # La console di Wine prende il terminale per se' poco dopo la prima
+            # scrittura: su una macchina carica i tasti battuti prima restano al
+            # terminale (compaiono come 4817^J) e il programma non li riceve.
+            time.sleep(1)
         t.batti("4817")
         t.aspetta(lambda: "Tentativo 1 " in t.schermo(), "il primo tentativo")
         schermo = t.schermo()
