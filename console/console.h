@@ -106,12 +106,7 @@ public:
 
     // L'indicatore di fine file: acceso dalla lettura che ha incontrato la fine
     // dei dati, anche quella che ha letto un numero scritto proprio in fondo.
-    bool fine() const
-    {
-        // Fermo su un dato sbagliato vuol dire che quel dato e' ancora li': anche
-        // se per scartarlo si e' guardato fino in fondo al file, i dati non sono finiti.
-        return sorgente_ != nullptr && !fermo_ && sorgente_->fine_incontrata();
-    }
+    bool fine() const { return fine_; }
 
     void chiudi();
 
@@ -125,6 +120,11 @@ private:
     // Aperto, non chiuso e non fermo: le tre condizioni in una, perche' la
     // strada veloce le guarda a ogni numero.
     bool leggibile_ = false;
+    // L'indicatore di fine. Fermo su un dato sbagliato vuol dire che quel dato
+    // e' ancora li': anche se per scartarlo si e' guardato fino in fondo al
+    // file, i dati non sono finiti. Cambia solo nella strada lenta, e si tiene
+    // qui gia' pronto perche' c'e' chi lo guarda a ogni numero.
+    bool fine_ = false;
 };
 
 // ---------------------------------------------------------------------------

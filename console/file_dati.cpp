@@ -59,6 +59,7 @@ bool FileDati::leggi_numero(T& valore)
         fermo_ = true;
         leggibile_ = false;
     }
+    fine_ = !fermo_ && sorgente_->fine_incontrata();
     return e == Esito::valore;
 }
 
