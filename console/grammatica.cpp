@@ -7,31 +7,34 @@
 namespace console::dettaglio {
 
 Sorgente::Sorgente(Riempi riempi, std::size_t capacita)
-    : riempi_(std::move(riempi)), buffer_(new char[capacita + 1]()), capacita_(capacita)
+    : riempi_(std::move(riempi)), buffer_(new char[capacita + 1]()), capacita_(capacita), punto_(buffer_.get()),
+      fine_dati_(buffer_.get())
 {
 }
 
 int Sorgente::guarda_oltre(std::size_t k)
 {
-    while (fine_dati_ - inizio_ <= k && !esaurita_) {
-        if (inizio_ == fine_dati_) {
-            inizio_ = fine_dati_ = 0;
-        } else if (fine_dati_ == capacita_) {
-            std::memmove(buffer_.get(), buffer_.get() + inizio_, fine_dati_ - inizio_);
-            fine_dati_ -= inizio_;
-            inizio_ = 0;
+    char* const inizio = buffer_.get();
+    while (static_cast<std::size_t>(fine_dati_ - punto_) <= k && !esaurita_) {
+        if (punto_ == fine_dati_) {
+            punto_ = fine_dati_ = inizio;
+        } else if (fine_dati_ == inizio + capacita_) {
+            const std::size_t restano = static_cast<std::size_t>(fine_dati_ - punto_);
+            std::memmove(inizio, punto_, restano);
+            punto_ = inizio;
+            fine_dati_ = inizio + restano;
         }
-        std::size_t letti = riempi_(buffer_.get() + fine_dati_, capacita_ - fine_dati_);
+        std::size_t letti = riempi_(fine_dati_, capacita_ - static_cast<std::size_t>(fine_dati_ - inizio));
         if (letti == 0)
             esaurita_ = true;
         fine_dati_ += letti;
-        buffer_[fine_dati_] = 0;
+        *fine_dati_ = 0;
     }
-    if (fine_dati_ - inizio_ <= k) {
+    if (static_cast<std::size_t>(fine_dati_ - punto_) <= k) {
         fine_ = true;
         return -1;
     }
-    return static_cast<unsigned char>(buffer_[inizio_ + k]);
+    return static_cast<unsigned char>(punto_[k]);
 }
 
 bool salta_spazi(Sorgente& s)

@@ -40,17 +40,17 @@ public:
     // l'input finisce prima. Chiedere oltre la fine accende fine_incontrata().
     int guarda(std::size_t k = 0)
     {
-        if (fine_dati_ - inizio_ > k)  // il caso comune, qui in linea: il byte c'e' gia'
-            return static_cast<unsigned char>(buffer_[inizio_ + k]);
+        if (static_cast<std::size_t>(fine_dati_ - punto_) > k)  // il caso comune, qui in linea: il byte c'e' gia'
+            return static_cast<unsigned char>(punto_[k]);
         return guarda_oltre(k);
     }
-    void avanza(std::size_t n = 1) { inizio_ += n; }
+    void avanza(std::size_t n = 1) { punto_ += n; }
 
     // I byte gia' nel buffer, senza chiederne altri: da dati() a fine(). *fine()
     // vale sempre 0, cosi' chi scorre il buffer in cerca della fine di un numero
     // si ferma li' senza controllare il limite a ogni byte.
-    const char* dati() const { return buffer_.get() + inizio_; }
-    const char* fine() const { return buffer_.get() + fine_dati_; }
+    const char* dati() const { return punto_; }
+    const char* fine() const { return fine_dati_; }
 
     // Come l'indicatore di fine file del C: acceso dalla prima lettura che ha
     // cercato un byte oltre l'ultimo, e poi resta acceso.
@@ -62,8 +62,10 @@ private:
     Riempi riempi_;
     std::unique_ptr<char[]> buffer_;
     std::size_t capacita_;
-    std::size_t inizio_ = 0;
-    std::size_t fine_dati_ = 0;
+    // Il punto a cui si e' arrivati e la fine dei dati nel buffer, come
+    // puntatori: chi legge un numero dopo l'altro parte subito da li'.
+    char* punto_;
+    char* fine_dati_;
     bool esaurita_ = false;
     bool fine_ = false;
 };
