@@ -132,6 +132,12 @@ private:
 
 namespace console::dettaglio {
 
+// I file di dati si leggono a blocchi di questa misura. Un blocco grande rende
+// la lettura di un file enorme veloce quanto la cache del disco, con poche
+// chiamate al sistema; la memoria resta quella del blocco, che sta ancora
+// nella cache del processore.
+inline constexpr std::size_t blocco_file_dati = 1 << 18;
+
 // Il buffer dell'uscita. Sta qui, e non dentro uscita.cpp, perche' scrivere un
 // carattere o un pezzo di testo corto sia solo una copia, senza una chiamata.
 inline char buffer_uscita[1 << 16];

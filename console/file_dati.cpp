@@ -1,17 +1,6 @@
 // La lettura dei file di dati.
 #include "console.h"
 
-namespace console::dettaglio {
-namespace {
-
-// Un blocco grande rende la lettura di un file enorme veloce quanto la cache
-// del disco, con poche chiamate al sistema; la memoria resta quella del blocco,
-// che sta ancora nella cache del processore.
-constexpr std::size_t blocco = 1 << 18;
-
-}  // namespace
-}  // namespace console::dettaglio
-
 FileDati::FileDati(const char* nome) : file_(std::fopen(nome, "r"))
 {
     if (file_ == nullptr)
@@ -30,7 +19,7 @@ FileDati::FileDati(const char* nome) : file_(std::fopen(nome, "r"))
     std::FILE* f = file_;
     sorgente_ = std::make_unique<console::dettaglio::Sorgente>(
         [f](char* dove, std::size_t quanti) { return std::fread(dove, 1, quanti, f); },
-        console::dettaglio::blocco);
+        console::dettaglio::blocco_file_dati);
     leggibile_ = true;
 }
 

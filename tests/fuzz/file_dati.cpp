@@ -113,7 +113,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dati, std::size_t n)
     // Di nuovo, dopo tanti spazi quanti servono perche' la fine del primo blocco
     // letto dal file cada a meta' del contenuto: un numero li' si legge in due
     // riprese, e quelli prima con la lettura veloce fino a ridosso della fine.
-    constexpr std::size_t blocco = 1 << 16;
+    constexpr std::size_t blocco = console::dettaglio::blocco_file_dati;
     if (t.size() / 2 < blocco)
         leggi_file(std::string(blocco - t.size() / 2, ' ') + t, tipi);
     return 0;
