@@ -17,6 +17,7 @@
 // vicino; "inf" e "nan" non sono numeri.
 #pragma once
 
+#include <array>
 #include <cfloat>
 #include <cstddef>
 #include <cstdint>
@@ -77,7 +78,7 @@ enum class Esito {
     fine_input,        // dopo gli spazi l'input e' finito
 };
 
-inline bool spazio(int c);
+constexpr bool spazio(int c);
 
 // Salta gli spazi (anche gli a capo); dice se dopo c'e' ancora qualcosa.
 bool salta_spazi(Sorgente& s);
@@ -104,10 +105,19 @@ inline bool decimale_nel_buffer(Sorgente& s, float& valore);
 // finire, passa per la strada lenta, che riparte dallo stesso punto: la
 // strada veloce consuma qualcosa solo quando ha letto un valore.
 
-inline bool spazio(int c)
+constexpr bool spazio(int c)
 {
     return c == ' ' || (c >= '\t' && c <= '\r');  // \t \n \v \f \r
 }
+
+// Gli stessi spazi in una tabella: nel ciclo che li salta davanti a ogni
+// numero, un solo confronto per byte invece di due.
+inline constexpr auto tabella_spazi = [] {
+    std::array<bool, 256> t{};
+    for (int c = 0; c < 256; ++c)
+        t[static_cast<std::size_t>(c)] = spazio(c);
+    return t;
+}();
 
 inline bool cifra_decimale(int c)
 {
@@ -131,7 +141,7 @@ inline std::size_t cifre_decimali(const char* p, std::uint64_t& valore)
 // Gli spazi e il segno, sui byte del buffer: p si ferma sul primo byte dopo.
 inline const char* salta_spazi_e_segno(const char* p, bool& negativo)
 {
-    while (spazio(static_cast<unsigned char>(*p)))
+    while (tabella_spazi[static_cast<unsigned char>(*p)])
         ++p;
     negativo = *p == '-';
     return p + (negativo | (*p == '+'));  // senza salti: il segno cambia da un numero all'altro
