@@ -172,21 +172,21 @@ TESTA_CHIAMATE = r"""#include <fcntl.h>
 #include <string.h>
 #include <unistd.h>
 static const float p10[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f, 1e7f, 1e8f, 1e9f};
-static char b[(1 << 16) + 64]; static size_t i, n; static int fd;
-static void riempi(void) { memmove(b, b + i, n - i); n -= i; i = 0;
-  ssize_t r = read(fd, b + n, (1 << 16) - n); if (r > 0) n += (size_t)r; b[n] = 0; }
+static char b[(1 << 16) + 64]; static const char *i = b, *n = b; static int fd;
+static void riempi(void) { size_t resto = (size_t)(n - i); memmove(b, i, resto); i = b; n = b + resto;
+  ssize_t r = read(fd, b + resto, (1 << 16) - resto); if (r > 0) n += r; b[n - b] = 0; }
 /* si tengono sempre 32 byte davanti: un numero non resta mai a meta' blocco */
 static const char* prossimo(void) { if (n - i < 32) riempi();
-  const char* p = b + i; while (*p == '\n' || *p == ' ') p++; return *p ? p : 0; }
+  const char* p = i; while (*p == '\n' || *p == ' ') p++; return *p ? p : 0; }
 static inline int leggi_intero(int* x) { const char* p = prossimo(); if (!p) return 0;
   int neg = *p == '-', v = 0; p += neg;
   while ((unsigned)(*p - '0') < 10) v = v * 10 + (*p++ - '0');
-  *x = neg ? -v : v; i = (size_t)(p - b); return 1; }
+  *x = neg ? -v : v; i = p; return 1; }
 static inline int leggi_decimale(float* x) { const char* p = prossimo(); if (!p) return 0;
   int neg = *p == '-', m = 0, k = 0; p += neg;
   while ((unsigned)(*p - '0') < 10) m = m * 10 + (*p++ - '0');
   if (*p == '.') for (p++; (unsigned)(*p - '0') < 10; k++) m = m * 10 + (*p++ - '0');
-  float v = (float)m / p10[k]; *x = neg ? -v : v; i = (size_t)(p - b); return 1; }
+  float v = (float)m / p10[k]; *x = neg ? -v : v; i = p; return 1; }
 """
 CHIAMATE = {
     "somma_chiamate": r"""int main(void) { int x, somma = 0; fd = open("numeri.dat", O_RDONLY);
