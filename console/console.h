@@ -116,9 +116,8 @@ private:
 
     std::FILE* file_ = nullptr;
     std::unique_ptr<console::dettaglio::Sorgente> sorgente_;
-    bool fermo_ = false;
-    // Aperto, non chiuso e non fermo: le tre condizioni in una, perche' la
-    // strada veloce le guarda a ogni numero.
+    // Aperto, non chiuso e non fermo su un dato sbagliato: le tre condizioni
+    // in una, perche' la strada veloce le guarda a ogni numero.
     bool leggibile_ = false;
     // L'indicatore di fine. Fermo su un dato sbagliato vuol dire che quel dato
     // e' ancora li': anche se per scartarlo si e' guardato fino in fondo al

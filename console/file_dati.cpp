@@ -44,11 +44,10 @@ bool FileDati::leggi_numero(T& valore)
         e = leggi_intero(*sorgente_, valore);
     else
         e = leggi_decimale(*sorgente_, valore);
-    if (e == Esito::non_numero || e == Esito::fuori_intervallo) {
-        fermo_ = true;
-        leggibile_ = false;
-    }
-    fine_ = !fermo_ && sorgente_->fine_incontrata();
+    const bool fermo = e == Esito::non_numero || e == Esito::fuori_intervallo;
+    if (fermo)
+        leggibile_ = false;  // da qui in poi nessuna lettura da' piu' nulla
+    fine_ = !fermo && sorgente_->fine_incontrata();
     return e == Esito::valore;
 }
 
