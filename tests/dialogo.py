@@ -242,7 +242,24 @@ def scrivi_file(cartella, file):
             f.write(contenuto)
 
 
+class NienteInUscita(Fallito):
+    """Il programma non ha scritto nulla, neppure la prima domanda."""
+
+
 def esegui_caso(eseguibile, c):
+    try:
+        esegui_caso_una_volta(eseguibile, c)
+    except NienteInUscita as e:
+        # Sotto Wine, su una macchina carica, raramente un programma non parte
+        # proprio: non scrive nulla. Lo stesso caso si riprova una volta; un
+        # difetto vero del programma si ripete, e il caso fallisce.
+        if not EMULATORE:
+            raise
+        print(f"riprovo {os.path.basename(eseguibile)}: sotto l'emulatore non ha scritto nulla ({e})")
+        esegui_caso_una_volta(eseguibile, c)
+
+
+def esegui_caso_una_volta(eseguibile, c):
     with tempfile.TemporaryDirectory() as cartella:
         scrivi_file(cartella, c.file)
         if c.prepara:
@@ -265,6 +282,9 @@ def esegui_caso(eseguibile, c):
             stato = pr.fino_alla_fine(fine)
         finally:
             pr.uccidi()
+        if not pr.uscita and atteso:
+            raise NienteInUscita(f"nessun byte in uscita; stato {stato}, "
+                                 f"standard error {bytes(pr.errore[:200])!r}")
         confronta(bytes(pr.uscita), atteso, "uscita completa")
         if pr.errore:
             raise Fallito(f"standard error non vuoto: {bytes(pr.errore[:200])!r}")
