@@ -2,6 +2,7 @@
 // con la libreria C sui numeri ben scritti.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
