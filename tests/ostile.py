@@ -28,16 +28,16 @@ import argparse
 import os
 import random
 import re
-import select
 import shutil
 import stat
-import subprocess
 import sys
 import tempfile
-import threading
 import time
 import zlib
 from dataclasses import dataclass, field
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "verificatore"))
+from processo import Processo, Scaduto  # noqa: E402
 
 SEME = int(os.environ.get("OSTILE_SEME", "20261215"))
 LIMITE = float(os.environ.get("OSTILE_LIMITE", "30"))  # secondi: solo contro i programmi appesi
@@ -395,65 +395,29 @@ def avvia(eseguibile, caso, uscita_massima, perdite=True):
         env["ASAN_OPTIONS"] = ":".join(x for x in [env.get("ASAN_OPTIONS", ""), "detect_leaks=0"] if x)
     try:
         prepara(cartella, caso.file)
-        pieno = open(os.devnull if caso.ambiente != USCITA_PIENA else "/dev/full", "wb")
-        pr = subprocess.Popen([eseguibile], cwd=cartella, env=env, stdin=subprocess.PIPE,
-                              stdout=pieno if caso.ambiente == USCITA_PIENA else subprocess.PIPE,
-                              stderr=subprocess.PIPE,
-                              preexec_fn=(lambda: os.close(0)) if caso.ambiente == INGRESSO_CHIUSO else None)
-        pieno.close()
-
-        def scrivi():
-            try:
-                if caso.a_pezzi:
-                    for i in range(len(caso.ingresso)):
-                        pr.stdin.write(caso.ingresso[i:i + 1])
-                        pr.stdin.flush()
-                        time.sleep(0.002)
-                else:
-                    pr.stdin.write(caso.ingresso)
-            except (BrokenPipeError, OSError):
-                pass
-            try:
-                pr.stdin.close()
-            except (BrokenPipeError, OSError):
-                pass
-
-        scrittore = threading.Thread(target=scrivi, daemon=True)
-        scrittore.start()
-        uscita, errore = bytearray(), bytearray()
-        aperti = {pr.stderr.fileno(): errore}
-        if pr.stdout:
-            aperti[pr.stdout.fileno()] = uscita
-        scadenza = time.monotonic() + LIMITE
-        fermato = ""
-        while aperti:
-            resta = scadenza - time.monotonic()
-            if resta <= 0:
-                fermato = f"non e' finito entro {LIMITE:.0f} s"
-                break
-            pronti, _, _ = select.select(list(aperti), [], [], resta)
-            for fd in pronti:
-                dati = os.read(fd, 1 << 16)
-                if dati:
-                    aperti[fd] += dati
-                else:
-                    del aperti[fd]
-            if len(uscita) > uscita_massima:
-                fermato = f"uscita oltre {uscita_massima >> 20} MB"
-                break
-        if fermato:
-            pr.kill()
+        avvio = {}
+        if caso.ambiente == INGRESSO_CHIUSO:
+            avvio["ingresso"] = None
+        pieno = open("/dev/full", "wb") if caso.ambiente == USCITA_PIENA else None
+        if pieno:
+            avvio["uscita"] = pieno
         try:
-            stato = pr.wait(max(1.0, scadenza - time.monotonic()))
-        except subprocess.TimeoutExpired:
-            pr.kill()
-            pr.wait()
-            fermato = fermato or f"non e' finito entro {LIMITE:.0f} s"
+            pr = Processo([eseguibile], cartella, env, **avvio)
+        finally:
+            if pieno:
+                pieno.close()
+        fermato = ""
+        try:
+            if caso.ambiente != INGRESSO_CHIUSO:
+                pr.manda_in_sottofondo(caso.ingresso, a_pezzi=caso.a_pezzi)
+            stato = pr.fino_alla_fine(time.monotonic() + LIMITE,
+                                      oltre=lambda: len(pr.uscita) > uscita_massima
+                                      and f"uscita oltre {uscita_massima >> 20} MB")
+        except Scaduto as e:
+            fermato = str(e) if str(e).startswith("uscita") else f"non e' finito entro {LIMITE:.0f} s"
             stato = None
-        scrittore.join(5)
-        for f in (pr.stdout, pr.stderr):
-            if f:
-                f.close()
+        finally:
+            pr.uccidi()
         dopo = {}
         for nome in caso.file:
             percorso = os.path.join(cartella, nome)
@@ -467,7 +431,7 @@ def avvia(eseguibile, caso, uscita_massima, perdite=True):
         if os.path.isfile(prova):
             with open(prova, "rb") as f:
                 dopo["prova.txt"] = f.read()
-        return Esito(bytes(uscita), bytes(errore), None if fermato else stato, fermato), dopo
+        return Esito(bytes(pr.uscita), bytes(pr.errore), stato, fermato), dopo
     finally:
         pulisci(cartella)
 

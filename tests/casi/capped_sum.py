@@ -1,4 +1,5 @@
-from dialogo import caso, esercizio, molte_risposte, nel_sistema
+from modello import caso, esercizio, nel_sistema
+from processo import molte_risposte
 
 D = "\nInserisci il numero (1 - 100) --> "
 OLTRE = "Errore, numero >100, il numero non verra' conteggiato "

@@ -2,7 +2,8 @@ import os
 import stat
 import tempfile
 
-from dialogo import cartella_al_posto_di, caso, esegui, esercizio, nel_sistema, salta_sotto_emulatore
+from modello import cartella_al_posto_di, caso, esercizio, nel_sistema, salta_sotto_emulatore
+from processo import comando, esegui
 
 RIUSCITA = b"\nScrittura avvenuta correttamente"
 ERRORE_APERTURA = "\nErrore apertura file"
@@ -44,7 +45,7 @@ def cartella_prova_intatta(cartella):
 def due_volte_restano_due_righe(eseguibile):
     with tempfile.TemporaryDirectory() as cartella:
         for volta in (1, 2):
-            uscita, errore, stato = esegui(eseguibile, cartella=cartella)
+            uscita, errore, stato = esegui(comando(eseguibile), cartella=cartella)
             assert (uscita, errore, stato) == (nel_sistema(RIUSCITA), b"", 0), \
                 (volta, uscita, errore, stato)
             contenuto_giusto(cartella)
@@ -58,7 +59,7 @@ def file_in_sola_lettura_resta_com_era(eseguibile):
         with open(percorso, "wb") as f:
             f.write(b"da non toccare\n")
         os.chmod(percorso, stat.S_IRUSR)
-        uscita, errore, stato = esegui(eseguibile, cartella=cartella)
+        uscita, errore, stato = esegui(comando(eseguibile), cartella=cartella)
         assert (uscita, errore, stato) == (nel_sistema(ERRORE_APERTURA.encode()), b"", 0), \
             (uscita, errore, stato)
         with open(percorso, "rb") as f:

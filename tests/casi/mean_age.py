@@ -1,6 +1,7 @@
 import struct
 
-from dialogo import caso, esercizio, molte_risposte, nel_sistema
+from modello import caso, esercizio, nel_sistema
+from processo import molte_risposte
 
 D = "\nInserisci eta' --> "
 BASSA = "\nInserita persona con eta<=0"
