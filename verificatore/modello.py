@@ -22,6 +22,7 @@ import glob
 import importlib.util
 import os
 import re
+import stat
 import sys
 import time
 from dataclasses import dataclass, field
@@ -91,10 +92,37 @@ class Caso:
     ingresso_finale: bytes = b""  # mandato dopo l'ultima risposta, senza a capo
     orologio: Optional[int] = None  # secondo a cui fermare l'orologio (libfaketime, TZ=UTC)
     esercizio: bool = False  # lo descrive l'esercizio stesso: ./verifica lo usa
+    # nome -> contenuto che il file deve avere alla fine, con "\n" per a capo
+    # (un programma di Windows li scrive con "\r\n")
+    scritti: dict = field(default_factory=dict)
 
 
-def caso(nome, trascrizione, file=None, prepara=None, dopo=None, ingresso_finale=b"", orologio=None):
-    """Un caso descritto dalla trascrizione della sessione, risposte fra graffe."""
+def file_scritti_sbagliati(c, cartella):
+    """Che cosa non va nei file che il programma doveva scrivere (None: nulla).
+    Non segue i collegamenti e non legge piu' del contenuto atteso e un byte."""
+    for nome, atteso in c.scritti.items():
+        atteso = nel_sistema(atteso)
+        percorso = os.path.join(cartella, nome)
+        try:
+            fd = os.open(percorso, os.O_RDONLY | os.O_NOFOLLOW | os.O_NONBLOCK)
+        except OSError:
+            return f"il programma non ha scritto il file {nome}"
+        try:
+            if not stat.S_ISREG(os.fstat(fd).st_mode):
+                return f"{nome} non e' un file normale"
+            dentro = os.read(fd, len(atteso) + 1)
+        finally:
+            os.close(fd)
+        if dentro != atteso:
+            return f"il file {nome} contiene {dentro!r} invece di {atteso!r}"
+    return None
+
+
+def caso(nome, trascrizione, file=None, prepara=None, dopo=None, ingresso_finale=b"", orologio=None,
+         scritti=None):
+    """Un caso descritto dalla trascrizione della sessione, risposte fra graffe;
+    `file`: i file di dati che ci sono all'avvio, `scritti`: quelli che il
+    programma deve lasciare (nome -> contenuto)."""
     pezzi = re.split(r"\{([^}]*)\}", trascrizione)
     passi = []
     for i in range(0, len(pezzi), 2):
@@ -103,8 +131,9 @@ def caso(nome, trascrizione, file=None, prepara=None, dopo=None, ingresso_finale
                       None if risposta is None else (risposta + "\n").encode(CODIFICA)))
     if isinstance(ingresso_finale, str):
         ingresso_finale = ingresso_finale.encode(CODIFICA)
-    file = {n: c.encode(CODIFICA) if isinstance(c, str) else c for n, c in (file or {}).items()}
-    return Caso(nome, passi, file, prepara, dopo, ingresso_finale, orologio)
+    def in_byte(d):
+        return {n: c.encode(CODIFICA) if isinstance(c, str) else c for n, c in (d or {}).items()}
+    return Caso(nome, passi, in_byte(file), prepara, dopo, ingresso_finale, orologio, scritti=in_byte(scritti))
 
 
 def esercizio(c):

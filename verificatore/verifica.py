@@ -81,11 +81,10 @@ def prova_caso(eseguibile, c, radice):
         if c.prepara:
             c.prepara(cartella)
         e = terminale.esegui([eseguibile], cartella, c.passi, c.orologio)
-        if e.esito == "ok" and c.dopo:
-            try:
-                c.dopo(cartella)
-            except AssertionError as errore:
-                e.esito, e.dettaglio = "file", str(errore)
+        if e.esito == "ok":
+            sbagliato = modello.file_scritti_sbagliati(c, cartella)
+            if sbagliato:
+                e.esito, e.dettaglio = "file", sbagliato
         return e
     finally:
         shutil.rmtree(cartella, ignore_errors=True)
