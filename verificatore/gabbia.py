@@ -379,14 +379,16 @@ class Gabbia:
                 dati += pezzo
         finally:
             os.close(fd)
+        if not dati:  # bwrap non e' partito: lo dice sul suo standard error
+            self.uccidi()
+            righe = bytes(self.errore if self.terminale is not None else self.uscita).decode("utf-8", "replace")
+            righe = righe.strip().splitlines()
+            raise GabbiaGuasta(righe[0] if righe else "bwrap non ha avviato il programma")
         try:
             self.iniziale = int(json.loads(dati)["child-pid"])
             self.ns = os.readlink(f"/proc/{self.iniziale}/ns/pid")
         except (ValueError, KeyError, TypeError, OSError):
-            # bwrap non e' partito (l'ha detto su standard error) o e' gia' finito
-            if self.p.poll() is None and not dati:
-                self.uccidi()
-                raise GabbiaGuasta("bwrap non ha detto dove ha avviato il programma") from None
+            pass  # il programma e' gia' finito, e con lui la gabbia
 
     # --- i processi -------------------------------------------------------------
 

@@ -245,8 +245,16 @@ def suggerimenti():
         ("un tasto alla fine", domanda, dict(esito="fermo", uscita=b"\nN? \nA: 1"),
          r"^il programma aspetta ancora input dopo l'ultima risposta: .*\(getchar\?\)$"),
         ("uno spazio in piu'", caso("", "\nSomma: 3"), dict(uscita=b"\nSomma:  3"), r"^c'e' uno spazio in piu'$"),
-        ("una parola diversa", caso("", "\nTentativo 1"), dict(uscita=b"\ntentativo 1"),
-         r"^il testo e' diverso: atteso «Tentativo», scritto «tentativo»$"),
+        ("uno spazio in piu' a ogni riga", caso("", "1\t2\t\n2\t4\t\n"), dict(uscita=b"1\t2\t \n2\t4\t \n"),
+         r"^c'e' uno spazio in piu'$"),
+        ("uno spazio al posto della tabulazione", caso("", "1\t2\t\n"), dict(uscita=b"1 2 \n"),
+         r"^c'e' uno spazio dove ci vuole una tabulazione \\t$"),
+        ("una divisione fra interi", caso("", "\nMedia: 1.666667"), dict(uscita=b"\nMedia: 1.000000"),
+         r"^un numero diverso: atteso 1\.666667, scritto 1\.000000 \(una divisione fra interi\?"),
+        ("la domanda di nuovo invece del risultato", caso("", "\nN? {-1}\nFine: -1"), dict(uscita=b"\nN? \nN? "),
+         r"^il programma chiede di nuovo «N\?·» dove doveva scrivere «Fine:·-1»: la condizione del ciclo"),
+        ("una parola diversa", caso("", "\nTentativo 1 di 3"), dict(uscita=b"\ntentativo 1 di 3"),
+         r"^il testo e' diverso: atteso «Tentativo·1·di·3», scritto «tentativo·1·di·3»$"),
         ("un ciclo che calcola", tre_righe, dict(esito="ciclo", uscita=b""),
          r"^il programma calcola da [\d.]+ secondi senza scrivere nulla e senza aspettare input: un ciclo che non"),
         ("una pausa", tre_righe, dict(esito="pausa", uscita=b""),
@@ -341,9 +349,10 @@ TABELLA_OSTILI = [
 ]
 
 
-def rimasti(segno):
-    """I processi in vita che vengono dalla prova: il loro eseguibile sta nella
-    cartella temporanea `segno`, o sono lo sleep 4242 di salta.c."""
+def rimasti(segno, solo_programmi=False):
+    """I processi in vita che vengono dalla prova: il loro eseguibile o la loro
+    cartella di lavoro stanno nella cartella `segno` (i programmi, il
+    compilatore), o sono lo sleep 4242 di salta.c."""
     trovati = []
     for d in os.listdir("/proc"):
         if not d.isdigit():
@@ -352,9 +361,12 @@ def rimasti(segno):
             with open(f"/proc/{d}/cmdline", "rb") as f:
                 riga = f.read()
             eseguibile = os.readlink(f"/proc/{d}/exe")
+            cartella = os.readlink(f"/proc/{d}/cwd")
         except OSError:
             continue
-        if segno in eseguibile or riga.startswith(b"sleep\x004242"):
+        if solo_programmi:
+            cartella = ""
+        if segno in eseguibile or cartella.startswith(segno) or riga.startswith(b"sleep\x004242"):
             trovati.append(f"{d} {eseguibile} {riga[:80]!r}")
     return trovati
 
@@ -472,7 +484,7 @@ def segnali(sorgenti, temporanee, radice, env):
         p = subprocess.Popen([VERIFICA, "loop_forms", os.path.join(sorgenti, "ciclo.c")], stdin=subprocess.DEVNULL,
                              stdout=subprocess.PIPE, stderr=subprocess.STDOUT, env={**os.environ, **env})
         limite = time.monotonic() + 60
-        while not rimasti(radice) and time.monotonic() < limite:  # il programma gira
+        while not rimasti(radice, solo_programmi=True) and time.monotonic() < limite:  # il programma gira
             time.sleep(0.05)
         p.send_signal(segnale)
         uscita, _ = p.communicate(timeout=60)

@@ -234,16 +234,21 @@ def quanti_decimali(n):
     return "1 decimale" if n == 1 else f"{n} decimali"
 
 
-def parola_in(b, i):
-    """La parola (o il segno) che in b contiene la posizione i."""
-    if i >= len(b):
-        return b""
-    inizio, fine = i, i + 1
+def pezzo_in(b, i, massimo=30):
+    """Il pezzo di b dall'inizio della parola che contiene la posizione i alla
+    fine della riga (al piu' `massimo` caratteri)."""
+    inizio = i
     while inizio > 0 and b[inizio - 1:inizio].isalnum():
         inizio -= 1
-    while fine < len(b) and b[fine:fine + 1].isalnum() and b[i:i + 1].isalnum():
-        fine += 1
-    return b[inizio:fine]
+    fine = b.find(b"\n", i)
+    fine = len(b) if fine < 0 else fine
+    return b[inizio:min(fine, inizio + massimo)] + (b"..." if fine > inizio + massimo else b"")
+
+
+def riga_di(b, massimo=30):
+    """L'inizio di b fino al primo a capo compreso (al piu' `massimo` byte)."""
+    n = b.find(b"\n")
+    return b[:min(massimo, n + 1 if n >= 0 else len(b))]
 
 
 def fine_di_domanda(c, i):
@@ -415,17 +420,31 @@ def suggerimento(e, c):
     if altro:
         return (f"il programma scrive piu' del previsto: «{t(altro[:60])}» "
                 "(un ciclo che fa un giro in piu'?)")
-    if atteso[:1] == b"\n" and ottenuto.startswith(atteso[1:1 + 20]):
+    # un carattere in piu' o in meno, e dopo il resto della riga torna
+    if atteso[:1] == b"\n" and atteso[1:] and ottenuto.startswith(riga_di(atteso[1:])):
         return "manca un a capo \\n"
-    if ottenuto[:1] == b"\n" and atteso.startswith(ottenuto[1:1 + 20]):
+    if ottenuto[:1] == b"\n" and ottenuto[1:] and atteso.startswith(riga_di(ottenuto[1:])):
         return "c'e' un a capo \\n in piu'"
-    if atteso[:1] == b" " and ottenuto.startswith(atteso[1:1 + 20]):
+    if atteso[:1] == b" " and ottenuto.startswith(riga_di(atteso[1:])):
         return "manca lo spazio alla fine della domanda" if fine_di_domanda(c, i) else "manca uno spazio"
-    if ottenuto[:1] == b" " and atteso.startswith(ottenuto[1:1 + 20]):
+    if ottenuto[:1] == b" " and atteso.startswith(riga_di(ottenuto[1:])):
         return "c'e' uno spazio in piu'"
+    if atteso[:1] == b"\t" and ottenuto[:1] == b" ":
+        return "c'e' uno spazio dove ci vuole una tabulazione \\t"
+    if atteso[:1] == b" " and ottenuto[:1] == b"\t":
+        return "c'e' una tabulazione \\t dove ci vuole uno spazio"
     if na and no and na != no:
-        return f"un numero diverso: atteso {na.decode()}, scritto {no.decode()}"
-    pa, po = parola_in(e.atteso, i), parola_in(e.uscita, i)
+        intera = re.fullmatch(rb"-?\d+(\.0*)?", no) and not re.fullmatch(rb"-?\d+(\.0*)?", na)
+        return (f"un numero diverso: atteso {na.decode()}, scritto {no.decode()}"
+                + (" (una divisione fra interi? Converti in float prima di dividere)" if intera else ""))
+    inizio = e.uscita.rfind(b"\n", 0, i) + 1
+    riga = e.uscita[inizio:e.uscita.find(b"\n", i) if b"\n" in e.uscita[i:] else len(e.uscita)]
+    for testo, risposta in c.passi:
+        domanda = testo[testo.rfind(b"\n") + 1:]
+        if risposta is not None and domanda.strip() and riga == domanda and riga != e.atteso[inizio:inizio + len(riga)]:
+            return (f"il programma chiede di nuovo «{t(domanda)}» dove doveva scrivere «{t(pezzo_in(e.atteso, inizio))}»:"
+                    " la condizione del ciclo e' giusta?")
+    pa, po = pezzo_in(e.atteso, i), pezzo_in(e.uscita, i)
     if pa and po:
         return f"il testo e' diverso: atteso «{t(pa)}», scritto «{t(po)}»"
     return "il testo e' diverso da quello atteso"
