@@ -173,9 +173,10 @@ def forma_random_until_zero(casi):
 FORME = {"seed_demo": forma_seed_demo, "random_until_zero": forma_random_until_zero}
 
 # Dopo quale risposta il programma pulisce lo schermo. Attraverso una pipe una
-# soluzione giusta non scrive nulla (system("cls") non c'e' su Linux, "clear"
-# senza terminale non scrive) oppure scrive sequenze di escape (ESC [ ... J,
-# ESC c) o un salto pagina: li', e solo li', vanno bene tutti.
+# soluzione giusta non scrive nulla (system("cls") su Linux non c'e', "clear"
+# senza TERM non scrive) oppure scrive sequenze di escape ("clear" con TERM,
+# printf("\033[2J\033[H"), ESC c) o un salto pagina: li', e solo li', vanno
+# bene tutti.
 PULIZIA = {"guess_game": 1}
 SEQUENZE_DI_PULIZIA = b"(\x1b[[][0-9;?]*[A-Za-z]|\x1bc|\x0c)*"
 
