@@ -33,10 +33,11 @@ sys.path.insert(0, QUI)
 
 import modello  # noqa: E402
 import vpl  # noqa: E402
-from prova_verifica import GIUSTE, SBAGLIATE, SOLUZIONI  # noqa: E402
+from prova_verifica import GIUSTE, SBAGLIATE  # noqa: E402
 from processo import Scaduto, esegui  # noqa: E402
 
 VERIFICA = os.path.join(os.path.dirname(QUI), "verifica")
+SOLUZIONI = os.path.join(QUI, "prove", "soluzioni")
 MASSIMO = 100  # il voto massimo dell'attivita'
 
 # --- il lettore --------------------------------------------------------------------
