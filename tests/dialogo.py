@@ -3,7 +3,7 @@
 danno le risposte come farebbe uno studente e si confronta byte per byte quello
 che scrive.
 
-Uso: dialogo.py [--emulatore PROGRAMMA]... [--sistema windows] ESEGUIBILE FILE_DEI_CASI
+Uso: dialogo.py [--lento] [--emulatore PROGRAMMA]... [--sistema windows] ESEGUIBILE FILE_DEI_CASI
      dialogo.py ... CARTELLA_ESEGUIBILI FILE_DEI_CASI
 
 Il file dei casi si chiama come il programma (casi/jury_scores.py prova
@@ -23,6 +23,9 @@ nell'uscita e nei file scritti, e ogni a capo mandato, diventa "\r\n", come
 scrive e legge un programma di Windows, e i numeri casuali sono quelli della
 sua libreria C. Un caso che su quel sistema non ha senso lo dice con
 salta_sotto_emulatore(motivo): compare come SALTATO, con il motivo.
+
+Con --lento (i programmi compilati con i sanitizer) i casi che mandano milioni
+di risposte ne mandano meno, sullo stesso codice.
 """
 
 import os
@@ -120,7 +123,9 @@ def esegui_caso_una_volta(eseguibile, c):
 
 def main():
     argomenti = sys.argv[1:]
-    emulatore, sistema = [], ""
+    emulatore, sistema, lento = [], "", False
+    while len(argomenti) > 2 and argomenti[0] == "--lento":
+        lento, argomenti = True, argomenti[1:]
     while len(argomenti) > 2 and argomenti[0] in ("--emulatore", "--sistema"):
         opzione, valore, argomenti = argomenti[0], argomenti[1], argomenti[2:]
         if opzione == "--emulatore":
@@ -132,7 +137,7 @@ def main():
     if len(argomenti) != 2:
         print(__doc__)
         return 2
-    modello.imposta_sistema(sistema, emulatore)
+    modello.imposta_sistema(sistema, emulatore, lento)
     eseguibile, file_casi = argomenti
     programma = os.path.splitext(os.path.basename(file_casi))[0]
     if os.path.isdir(eseguibile):

@@ -43,15 +43,25 @@ CODIFICA = "latin-1"
 SISTEMA = ""
 A_CAPO = b"\n"
 EMULATORE = []
+# I programmi provati sono lenti (compilati con i sanitizer): i casi che
+# mandano milioni di risposte ne mandano tante quante bastano a percorrere lo
+# stesso codice (molte(volte)).
+LENTO = False
 
 
-def imposta_sistema(sistema="", emulatore=()):
-    global SISTEMA, A_CAPO
+def imposta_sistema(sistema="", emulatore=(), lento=False):
+    global SISTEMA, A_CAPO, LENTO
     if sistema not in ("", "windows"):
         raise ValueError(f"sistema sconosciuto: {sistema}")
     SISTEMA = sistema
     A_CAPO = b"\r\n" if sistema == "windows" else b"\n"
     EMULATORE[:] = emulatore
+    LENTO = lento
+
+
+def molte(volte):
+    """Quante risposte mandare dove ne servirebbero `volte` (milioni)."""
+    return min(volte, 200_000) if LENTO else volte
 
 
 class Fallito(AssertionError):
