@@ -41,15 +41,18 @@ PATH = "/usr/local/bin:/usr/bin:/bin"
 
 
 class Limiti(NamedTuple):
-    memoria: int  # byte di spazio di indirizzamento di ogni processo
+    memoria: int  # byte di spazio di indirizzamento di ogni processo (None: nessun limite)
     cpu: int  # secondi di CPU di ogni processo
     file: int  # byte di ogni file scritto
     processi: int  # processi in vita insieme
 
 
 # Un programma degli esercizi usa pochi MB e pochi millisecondi; cc1plus qualche
-# centinaio di MB.
+# centinaio di MB. Un eseguibile con AddressSanitizer (le nostre prove) riserva
+# terabyte di spazio di indirizzamento: il limite della memoria glielo mette
+# AddressSanitizer stesso (hard_rss_limit_mb, in ambiente_sanitizer).
 PROGRAMMA = Limiti(memoria=512 << 20, cpu=5, file=16 << 20, processi=64)
+PROGRAMMA_SANITIZER = PROGRAMMA._replace(memoria=None)
 COMPILATORE = Limiti(memoria=1 << 30, cpu=60, file=64 << 20, processi=32)
 
 # Le cartelle che nella gabbia sono vuote (e quanto vi si puo' scrivere).
@@ -253,9 +256,26 @@ def leggi_senza_seguire(percorso, massimo):
 
 # --- una gabbia ------------------------------------------------------------------
 
+def con_sanitizer(contenuto):
+    """Vero per un eseguibile compilato con AddressSanitizer."""
+    return b"__asan_init" in contenuto
+
+
+def ambiente_sanitizer(env):
+    """L'ambiente di un eseguibile con AddressSanitizer: le opzioni di chi fa
+    girare la verifica, e il limite di memoria."""
+    opzioni = [x for x in (os.environ.get("ASAN_OPTIONS"), f"hard_rss_limit_mb={PROGRAMMA.memoria >> 20}") if x]
+    env = dict(env, ASAN_OPTIONS=":".join(opzioni))
+    for k in ("UBSAN_OPTIONS", "LSAN_OPTIONS"):
+        if k in os.environ:
+            env[k] = os.environ[k]
+    return env
+
+
 def opzioni_prlimit(limiti):
-    return [f"--as={limiti.memoria}", f"--cpu={limiti.cpu}:{limiti.cpu + 1}", f"--fsize={limiti.file}",
-            f"--nproc={limiti.processi}", "--core=0"]
+    memoria = [] if limiti.memoria is None else [f"--as={limiti.memoria}"]
+    return memoria + [f"--cpu={limiti.cpu}:{limiti.cpu + 1}", f"--fsize={limiti.file}",
+                      f"--nproc={limiti.processi}", "--core=0"]
 
 
 def processi_dell_utente(uid):
@@ -276,7 +296,8 @@ def limiti_nel_figlio(limiti, terminale):
     processi = processi_dell_utente(NOBODY if DA_ROOT else os.getuid()) + limiti.processi
 
     def imposta():
-        resource.setrlimit(resource.RLIMIT_AS, (limiti.memoria, limiti.memoria))
+        if limiti.memoria is not None:
+            resource.setrlimit(resource.RLIMIT_AS, (limiti.memoria, limiti.memoria))
         resource.setrlimit(resource.RLIMIT_CPU, (limiti.cpu, limiti.cpu + 1))
         resource.setrlimit(resource.RLIMIT_FSIZE, (limiti.file, limiti.file))
         resource.setrlimit(resource.RLIMIT_NPROC, (processi, processi))

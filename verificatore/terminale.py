@@ -57,17 +57,20 @@ class Esecuzione:
     cpu: float = 0.0  # secondi di CPU (il massimo visto)
 
 
-def ambiente(orologio):
+def ambiente(orologio, sanitizer=False):
     """L'ambiente del programma: poche variabili, sempre le stesse."""
     env = {"PATH": gabbia.PATH, "TERM": "xterm", "LANG": "C.UTF-8", "HOME": "/tmp"}
+    if sanitizer:
+        env = gabbia.ambiente_sanitizer(env)
     if orologio is not None:
         env = modello.orologio_fermo(orologio, env)
     return env
 
 
 class Terminale:
-    def __init__(self, comando, cartella, orologio=None, leggibili=()):
-        self.g = gabbia.Gabbia(comando, cartella, gabbia.PROGRAMMA, ambiente(orologio), terminale=True,
+    def __init__(self, comando, cartella, orologio=None, leggibili=(), sanitizer=False):
+        limiti = gabbia.PROGRAMMA_SANITIZER if sanitizer else gabbia.PROGRAMMA
+        self.g = gabbia.Gabbia(comando, cartella, limiti, ambiente(orologio, sanitizer), terminale=True,
                                leggibili=leggibili, max_uscita=MAX_USCITA + 1, max_errore=MAX_ERRORE)
 
     def uscita(self):
@@ -138,9 +141,10 @@ def ancora_un_poco(t, secondi=0.2):
         t.g.raccogli_il_resto()
 
 
-def esegui(comando, cartella, passi, orologio=None, leggibili=()):
-    """Fa girare il programma con le risposte dei passi (testo atteso, risposta o None)."""
-    t = Terminale(comando, cartella, orologio, leggibili)
+def esegui(comando, cartella, passi, orologio=None, leggibili=(), sanitizer=False):
+    """Fa girare il programma con le risposte dei passi (testo atteso, risposta o
+    None); sanitizer: l'eseguibile ha AddressSanitizer."""
+    t = Terminale(comando, cartella, orologio, leggibili, sanitizer)
     fine_caso = time.monotonic() + DURATA
     atteso = b""
     battute = 0

@@ -93,6 +93,7 @@ class Verifica:
     problema: str = ""  # perche' non si compila, se non lo dicono i messaggi
     casi: List[EsitoCaso] = field(default_factory=list)
     totale: int = 0  # i casi dell'esercizio
+    sanitizer: bool = False  # un eseguibile con AddressSanitizer
 
     @property
     def superati(self):
@@ -183,12 +184,13 @@ def eseguibile_da_provare(file, radice, v):
         f.write(contenuto)
     os.chmod(copia, 0o755)
     v.compilato = True
+    v.sanitizer = gabbia.con_sanitizer(contenuto)
     return copia
 
 
 # --- un caso -----------------------------------------------------------------
 
-def prova_caso(eseguibile, c, radice):
+def prova_caso(eseguibile, c, radice, sanitizer=False):
     """Fa girare un caso in una cartella nuova; rende l'Esecuzione."""
     cartella = gabbia.cartella_di_lavoro(radice, "caso")
     try:
@@ -198,7 +200,8 @@ def prova_caso(eseguibile, c, radice):
         if gabbia.DA_ROOT:  # i file del caso sono del programma, che gira come nobody
             for voce in os.listdir(cartella):
                 os.lchown(os.path.join(cartella, voce), gabbia.NOBODY, gabbia.NOBODY)
-        e = terminale.esegui([eseguibile], cartella, c.passi, c.orologio, leggibili=[eseguibile])
+        e = terminale.esegui([eseguibile], cartella, c.passi, c.orologio, leggibili=[eseguibile],
+                             sanitizer=sanitizer)
         if e.esito == "ok":
             sbagliato = modello.file_scritti_sbagliati(c, cartella)
             if sbagliato:
@@ -603,7 +606,7 @@ def verifica_file(nome, file, casi=None, radice=None):
         if eseguibile is None:
             return v
         for c in casi:
-            v.casi.append(esito_del_caso(prova_caso(eseguibile, c, radice), c))
+            v.casi.append(esito_del_caso(prova_caso(eseguibile, c, radice, v.sanitizer), c))
         return v
     finally:
         if propria:
