@@ -383,7 +383,7 @@ def pulito(radice, prima):
     return problemi
 
 
-def prepara_ostili(radice, utente):
+def prepara_ostili(radice):
     """Le copie dei programmi ostili, con il segreto di root e la FIFO al loro posto."""
     sorgenti = os.path.join(radice, "sorgenti")
     os.mkdir(sorgenti)
@@ -438,11 +438,15 @@ def ostili():
     falliti = 0
     radice = tempfile.mkdtemp(prefix="prova-ostili-", dir=os.getcwd())
     try:
-        sorgenti, temporanee = prepara_ostili(radice, normale)
+        sorgenti, temporanee = prepara_ostili(radice)
+        if normale and subprocess.run(["runuser", "-u", normale, "--", "test", "-x", VERIFICA, "-a", "-r",
+                                       os.path.join(sorgenti, "fuga.c")]).returncode != 0:
+            print(f"(nobody non arriva a {VERIFICA} o a {sorgenti}: le prove da utente normale si saltano)")
+            normale = None
         env = {"TMPDIR": temporanee, "VERIFICA_ATTESA": "1.5"}
         for descrizione, nome, file, cercato, stato_atteso, da_utente in TABELLA_OSTILI:
             if da_utente and root and not normale:
-                print(f"saltata {descrizione}: manca runuser")
+                print(f"saltata {descrizione}")
                 continue
             prima = set(os.listdir(temporanee))
             ingresso = subprocess.DEVNULL
