@@ -25,10 +25,12 @@ CASI = [
     esercizio(elenco("vuoto", "", [], TUTTI)),
     esercizio(elenco("solo spazi e a capo", " \r\n\t\n", [], TUTTI)),
     # come li salva il Blocco note: la firma di "UTF-8 con BOM" in testa si
-    # salta (una sola, e solo li'); un byte 0x1A (Ctrl+Z) e' un dato come un
-    # altro, anche su Windows, e non la fine del file
+    # salta (una sola, e solo li'); "Unicode" (UTF-16) non si legge, come dice
+    # LEGGIMI.txt; un byte 0x1A (Ctrl+Z) e' un dato come un altro, anche su
+    # Windows, e non la fine del file
     elenco("UTF-8 con BOM", "\xef\xbb\xbf4\r\n8\r\n", [4, 8], TUTTI),
     elenco("due firme UTF-8: la seconda e' un dato", "\xef\xbb\xbf\xef\xbb\xbf4\n", [], NON_NUMERICI),
+    elenco("Unicode (UTF-16)", "\xff\xfe4\x00\r\x00\n\x00", [], NON_NUMERICI),
     elenco("un byte 0x1A fra i numeri", "1 2\x1a 3 4\n", [1, 2], NON_NUMERICI),
     # la grammatica degli interi
     elenco("ottale, esadecimale e segni", "010 0x10 -0X1f +7 -0\n", [8, 16, -31, 7, 0], TUTTI),
