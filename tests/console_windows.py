@@ -13,7 +13,7 @@ schermo deve esserci tutta la sessione, risposte comprese.
 
 Dal prompt dei comandi (cmd di Wine) la console e' condivisa: prima del
 programma le tabelle si portano a 850 (chcp 850); prima e dopo il programma
-TABELLE_CONSOLE (tabelle_console.exe) scrive quelle che trova.
+la sonda tabelle_console.exe scrive quelle che trova.
 
 Uso: console_windows.py WINE CARTELLA_ESEGUIBILI CARTELLA_SONDE
      (CARTELLA_SONDE: dove sono tabelle_console.exe e due_sulla_console.exe)
@@ -35,7 +35,6 @@ WINE = CARTELLA_BIN = SONDE = ""
 
 def caso_della_tabella(programma, nome):
     """Il caso `nome` della tabella tests/casi/<programma>.py."""
-    sys.path.insert(0, QUI)  # le tabelle prendono caso() da dialogo.py, qui accanto
     spec = importlib.util.spec_from_file_location("casi_" + programma,
                                                   os.path.join(QUI, "casi", programma + ".py"))
     tabella = importlib.util.module_from_spec(spec)
@@ -85,32 +84,38 @@ def gioca(t, c):
     return sullo_schermo(sessione)
 
 
-def dal_prompt(t, programma, dopo_il_programma="tabelle.exe"):
-    shutil.copy(os.path.join(CARTELLA_BIN, programma + ".exe"), t.cartella)
-    shutil.copy(os.path.join(SONDE, "tabelle_console.exe"), os.path.join(t.cartella, "tabelle.exe"))
-    t.avvia([WINE, "cmd", "/c", f"chcp 850 >nul & tabelle.exe & {programma}.exe & {dopo_il_programma}"])
-
-
 # Dal prompt: la sessione intera sullo schermo, con la "è" e i caratteri
-# battuti com'erano; prima e dopo le tabelle di prima; nessuna pausa.
+# battuti com'erano; prima e dopo le tabelle di prima; nessuna pausa. Ogni riga:
+# il programma, il caso della sua tabella, un testo da cambiare nel caso, e
+# che cosa gira dopo il programma (l'ultima sonda compresa).
+SONDA = ["tabelle.exe"]
 DAL_PROMPT = [
-    ("five_tries", "150 al secondo tentativo ferma e si somma", None),  # la "è" della somma
-    ("additive_series", "N = 47: dopo il 46esimo termine l'avviso", None),  # la fine con std::exit
-    ("jury_scores", "un candidato, voti da 1 a 10", ("Anna", "Niccol\u00f2")),  # un nome battuto con l'accento
+    ("five_tries", "150 al secondo tentativo ferma e si somma", None, SONDA),  # la "è" della somma
+    ("additive_series", "N = 47: dopo il 46esimo termine l'avviso", None, SONDA),  # la fine con std::exit
+    ("jury_scores", "un candidato, voti da 1 a 10", ("Anna", "Niccol\u00f2"), SONDA),  # un nome con l'accento
+    # Due programmi nostri insieme sulla stessa console: il primo cambia le
+    # tabelle, il secondo parte e le trova gia' cambiate, il primo finisce, poi
+    # il secondo; alla fine la console ha quelle di prima del primo. L'ultima
+    # sonda aspetta che il secondo sia finito.
+    ("five_tries", "100 alla prima risposta", None, ["due_sulla_console.exe", "tabelle.exe secondo.pid"]),
 ]
 
 
 def la_sessione_dal_prompt_e_le_tabelle_tornano_com_erano():
-    for programma, nome, cambio in DAL_PROMPT:
+    for programma, nome, cambio, dopo_il_programma in DAL_PROMPT:
         c = caso_della_tabella(programma, nome)
         if cambio:
             c = con_al_posto_di(c, *cambio)
         with Terminale() as t:
-            dal_prompt(t, programma)
+            shutil.copy(os.path.join(SONDE, "due_sulla_console.exe"), t.cartella)
+            shutil.copy(os.path.join(SONDE, "tabelle_console.exe"), os.path.join(t.cartella, "tabelle.exe"))
+            shutil.copy(os.path.join(CARTELLA_BIN, programma + ".exe"), t.cartella)
+            t.avvia([WINE, "cmd", "/c", " & ".join(["chcp 850 >nul", "tabelle.exe", programma + ".exe",
+                                                   *dopo_il_programma])])
             sessione = gioca(t, c)
             t.aspetta_fine()
             resto = dopo(dopo(schermo(t), PRIMA + "\n"), sessione)
-            assert resto.startswith(PRIMA), f"{programma}: tabelle dopo il programma:\n{schermo(t)}"
+            assert resto.startswith(PRIMA), f"{programma}, {nome}: tabelle alla fine:\n{schermo(t)}"
             assert "Premi Invio" not in resto, f"{programma}: dal prompt non deve aspettare:\n{schermo(t)}"
 
 
@@ -126,21 +131,6 @@ def nella_sua_finestra_con_le_risposte_da_un_file_non_aspetta():
         assert "Premi Invio" not in schermo(t), f"con l'ingresso da un file non deve aspettare:\n{schermo(t)}"
 
 
-def due_programmi_sulla_stessa_console_la_lasciano_com_era():
-    # Il primo cambia le tabelle, il secondo parte e le trova gia' cambiate, il
-    # primo finisce, poi il secondo: alla fine la console ha quelle di prima del
-    # primo. L'ultima sonda aspetta che il secondo sia finito.
-    with Terminale() as t:
-        shutil.copy(os.path.join(SONDE, "due_sulla_console.exe"), t.cartella)
-        dal_prompt(t, "five_tries", "due_sulla_console.exe & tabelle.exe secondo.pid")
-        t.aspetta(lambda: "fr 1 e 40" in schermo(t), "la domanda di five_tries")
-        t.aspetta(t.crudo, "la console di Wine nel terminale")
-        t.batti("100")
-        t.aspetta_fine()
-        resto = dopo(dopo(schermo(t), PRIMA + "\n"), "\nLa somma \u00e8 100")
-        assert resto.startswith(PRIMA), f"tabelle dopo i due programmi:\n{schermo(t)}"
-
-
 def con_ingresso_e_uscita_rediretti_la_console_resta_com_e():
     with Terminale() as t:
         shutil.copy(os.path.join(SONDE, "due_sulla_console.exe"), t.cartella)
@@ -152,7 +142,6 @@ def con_ingresso_e_uscita_rediretti_la_console_resta_com_e():
 CASI = [
     la_sessione_dal_prompt_e_le_tabelle_tornano_com_erano,
     nella_sua_finestra_con_le_risposte_da_un_file_non_aspetta,
-    due_programmi_sulla_stessa_console_la_lasciano_com_era,
     con_ingresso_e_uscita_rediretti_la_console_resta_com_e,
 ]
 

@@ -60,8 +60,9 @@ def prova_pipe_chiusa(eseguibile):
                 p.kill()
                 p.wait()
         errore.seek(0)
+        scritto = errore.read(200)
         assert inizio == b"N--> M--> " + b"*" * 10, inizio
-        assert (stato, errore.read(200)) == (0, b""), f"stato {stato}, standard error non vuoto o stato non 0"
+        assert (stato, scritto) == (0, b""), f"stato {stato} (atteso 0), standard error {scritto!r}"
 
 
 CASI = [
