@@ -20,14 +20,15 @@ Uso: console_windows.py WINE CARTELLA_ESEGUIBILI CARTELLA_SONDE
 """
 
 import dataclasses
-import importlib.util
 import os
 import shutil
 import sys
 
 from terminale_tmux import Terminale
 
-QUI = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "verificatore"))
+import modello  # noqa: E402
+
 PRIMA = "tabelle 850 850"
 
 WINE = CARTELLA_BIN = SONDE = ""
@@ -35,11 +36,7 @@ WINE = CARTELLA_BIN = SONDE = ""
 
 def caso_della_tabella(programma, nome):
     """Il caso `nome` della tabella tests/casi/<programma>.py."""
-    spec = importlib.util.spec_from_file_location("casi_" + programma,
-                                                  os.path.join(QUI, "casi", programma + ".py"))
-    tabella = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(tabella)
-    trovati = [c for c in tabella.CASI if getattr(c, "nome", None) == nome]
+    trovati = [c for c in modello.casi(programma) if getattr(c, "nome", None) == nome]
     assert len(trovati) == 1, f"in casi/{programma}.py non c'e' il caso {nome!r}"
     return trovati[0]
 

@@ -1,4 +1,4 @@
-from dialogo import cartella_al_posto_di, caso, esercizio
+from modello import cartella_al_posto_di, caso, esercizio
 
 NON_CORRETTI = "\nIl file contiene dati non corretti"
 TROPPO_GRANDE = "\nRisultato troppo grande per un numero intero"
