@@ -9,10 +9,15 @@
 
 import html.parser
 import os
+import shutil
+import subprocess
 import sys
+import time
 
 QUI = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, QUI)
+VERIFICA = os.path.join(os.path.dirname(QUI), "verifica")
+SOLUZIONI = os.path.join(QUI, "prove", "soluzioni")
 
 import rapporti  # noqa: E402
 from rapporti import CasoProvato, Cella, Risultati  # noqa: E402
@@ -169,9 +174,180 @@ def prova_rapporti():
     return falliti
 
 
+# --- una piccola classe vera ----------------------------------------------------------
+
+# Chi ha scritto che cosa: il file giusto di prove/soluzioni/, con un pezzo
+# cambiato (prima, dopo) o no. Anna supera tutto; Bruno ha times_table con un
+# giro in meno, mean_age che sbaglia un messaggio, value_lister gli manca e
+# ha un file che non e' di nessun esercizio; lo studente dal nome ostile ha times_table che non compila e
+# mean_age che termina con stato 1.
+CLASSE = {
+    "anna": {"times_table.c": None, "mean_age.c": None, "value_lister.c": None},
+    "bruno": {"times_table.c": ("c <= n; c++", "c < n; c++"),
+              "mean_age.c": ("Nessuna persona valida inserita", "Nessuna persona inserita"),
+              "tavola.c": "times_table"},
+    OSTILE: {"times_table.c": ("int n;", "int n"), "mean_age.c": ("    return 0;", "    return 1;"),
+             "value_lister.c": None},
+}
+
+
+GRIGLIA_CLASSE = f"""\
+Studente                     times_table  value_lister  mean_age
+{OSTILE_IN_VISTA}  non compila  14 su 14      0 su 10
+anna                         6 su 6       14 su 14      10 su 10
+bruno                        0 su 6       manca         7 su 10
+Non verificati:
+  bruno/tavola.c: nessun esercizio si chiama tavola
+I rapporti: {{dove}}/risultati.csv, {{dove}}/risultati.html
+"""
+
+OSTILE_CSV = '"\'=Zeta ""Z""; <i>&\\n\\u202e\\xff"'
+CSV_CLASSE = ("\ufeffstudente;esercizio;compilato;superati;totale;primo caso non superato\r\n"
+              f"{OSTILE_CSV};times_table;no;0;6;\r\n"
+              f"{OSTILE_CSV};value_lister;si';14;14;\r\n"
+              f"{OSTILE_CSV};mean_age;si';0;10;20, 30, 41 poi 0: media in singola precisione\r\n"
+              "anna;times_table;si';6;6;\r\n"
+              "anna;value_lister;si';14;14;\r\n"
+              "anna;mean_age;si';10;10;\r\n"
+              "bruno;times_table;si';0;6;n = 3\r\n"
+              "bruno;value_lister;manca;0;14;\r\n"
+              "bruno;mean_age;si';7;10;120 alla prima risposta\r\n")
+
+# La griglia come la legge chi guarda la pagina: ogni casella a parole.
+GRIGLIA_NELLA_PAGINA = [
+    [OSTILE_IN_VISTA, "non compila", "tutti superati 14 su 14", "nessuno superato 0 su 10"],
+    ["anna", "tutti superati 6 su 6", "tutti superati 14 su 14", "tutti superati 10 su 10"],
+    ["bruno", "nessuno superato 0 su 6", "manca il file", "superati 7 su 10"],
+]
+
+
+def costruisci_classe(cartella):
+    for studente, file in CLASSE.items():
+        os.makedirs(os.path.join(cartella, studente))
+        for nome, cambio in file.items():
+            esercizio = cambio if isinstance(cambio, str) else os.path.splitext(nome)[0]
+            with open(os.path.join(SOLUZIONI, esercizio + ".c")) as f:
+                testo = f.read()
+            if isinstance(cambio, tuple):
+                assert cambio[0] in testo, f"{cambio[0]!r} non c'e' in {esercizio}.c"
+                testo = testo.replace(*cambio, 1)
+            with open(os.path.join(cartella, studente, nome), "w") as f:
+                f.write(testo)
+
+
+def istantanea(cartella):
+    return sorted((os.path.relpath(os.path.join(d, n), cartella), os.lstat(os.path.join(d, n)).st_mtime_ns)
+                  for d, cartelle, file in os.walk(cartella) for n in cartelle + file)
+
+
+def verifica(*argomenti, cwd=None):
+    r = subprocess.run([VERIFICA, *argomenti], capture_output=True, timeout=900, cwd=cwd)
+    return r.returncode, r.stdout.decode("utf-8", "replace"), r.stderr.decode("utf-8", "replace")
+
+
+def prova_classe(uscita):
+    """La classe in USCITA/classe, i rapporti in USCITA/rapporti (la prova
+    della pagina li riprende da li')."""
+    shutil.rmtree(uscita, ignore_errors=True)
+    classe, dove = os.path.join(uscita, "classe"), os.path.join(uscita, "rapporti")
+    costruisci_classe(classe)
+    prima = istantanea(classe)
+    stato, testo, errore = verifica("--rapporti", dove, classe)
+    falliti = confronta("la griglia della classe, stato", (testo, stato),
+                        (GRIGLIA_CLASSE.format(dove=dove), 1)) if not errore else fallito("niente su stderr", errore, "")
+    try:
+        with open(os.path.join(dove, rapporti.CSV), "rb") as f:
+            falliti += confronta("risultati.csv della classe", f.read().decode("utf-8"), CSV_CLASSE)
+    except OSError as e:
+        falliti += fallito("risultati.csv della classe", e, "il file")
+    # I rapporti mai dentro la cartella della classe: nemmeno se e' quella corrente.
+    for come, argomenti, cwd in (("--rapporti nella cartella di uno studente",
+                                  ["--rapporti", os.path.join(classe, "anna"), classe], None),
+                                 ("la cartella corrente e' quella della classe", [classe], classe)):
+        stato, testo, errore = verifica(*argomenti, cwd=cwd)
+        falliti += confronta(f"rapporti rifiutati: {come}", (stato, "--rapporti CARTELLA" in testo + errore), (2, True))
+    falliti += confronta("la cartella della classe non cambia", istantanea(classe), prima)
+    return falliti
+
+
+# --- la pagina nel browser ----------------------------------------------------------
+
+A4 = 718  # la larghezza stampabile di un A4 con 1,2 cm di margine, in pixel CSS (96 per pollice)
+
+RIGHE_DELLA_GRIGLIA = """[...document.querySelectorAll("#griglia tbody tr")].map(
+    r => [...r.cells].map(c => c.innerText.replace(/\\s+/g, " ").trim()))"""
+APERTI = """[...document.querySelectorAll(".rapporto")].filter(
+    x => getComputedStyle(x).display != "none").map(x => x.id)"""
+
+
+def righe_del_rapporto(b, ident):
+    """Le righe di un rapporto nella pagina, come il terminale le scrive sotto
+    "Verifico ...": il verdetto di ogni caso e le righe che lo spiegano."""
+    return b.valuta(f"""[...document.querySelectorAll("#{ident} .verdetto, #{ident} pre.righe")].flatMap(
+        x => x.tagName == "PRE" ? x.textContent.split("\\n").map(r => "      " + r) : ["  " + x.textContent])""")
+
+
+def righe_al_terminale(file, esercizio):
+    """Le righe che ./verifica scrive per un file solo, fra "Verifico" e "Casi superati"."""
+    _, testo, _ = verifica(esercizio, file)
+    righe = testo.splitlines()
+    inizio = next(k for k, r in enumerate(righe) if r.startswith("Verifico "))
+    return [r for r in righe[inizio + 1:] if not r.startswith("Casi superati:")]
+
+
+def prova_pagina(uscita):
+    import browser
+    import urllib.parse
+    if browser.chromium() is None:
+        return fallito("la pagina nel browser", "manca chromium (./test lo installa)", "")
+    pagina = os.path.join(os.path.abspath(uscita), "rapporti", rapporti.HTML)
+    with open(pagina, encoding="utf-8") as f:
+        testo = f.read()
+    difetti = controlla_pagina(testo, [c for r in GRIGLIA_NELLA_PAGINA for c in r[1:]], [])
+    falliti = fallito("la pagina, letta", "\n".join(difetti), "") if difetti else ok("la pagina, letta")
+    indirizzo = "file://" + urllib.parse.quote(pagina)
+    # Bruno, times_table: una riga della griglia, la prima colonna.
+    riga = [r[0] for r in GRIGLIA_NELLA_PAGINA].index("bruno")
+    scelto = f"r{riga}-0"
+    with browser.Browser(1000, 800) as b:
+        b.apri(indirizzo)
+        falliti += confronta("la griglia nel browser", b.valuta(RIGHE_DELLA_GRIGLIA), GRIGLIA_NELLA_PAGINA)
+        falliti += confronta("all'inizio nessun rapporto aperto", b.valuta(APERTI), [])
+        b.clic(f'#griglia a[href="#{scelto}"]')
+        for _ in range(50):
+            if b.valuta("location.hash") == "#" + scelto:
+                break
+            time.sleep(0.1)
+        falliti += confronta("un clic apre quel rapporto e basta", b.valuta(APERTI), [scelto])
+        falliti += confronta("il rapporto aperto si vede", b.valuta(
+            f"(r => r.top > -1 && r.top < innerHeight)(document.getElementById('{scelto}').getBoundingClientRect())"),
+            True)
+        falliti += confronta("il suo titolo", b.valuta(f"document.querySelector('#{scelto} h2').textContent"),
+                             "bruno · times_table")
+        falliti += confronta("il rapporto e' quello del terminale", righe_del_rapporto(b, scelto),
+                             righe_al_terminale(os.path.join(uscita, "classe", "bruno", "times_table.c"),
+                                                "times_table"))
+        b.fotografa(os.path.join(uscita, "pagina.png"))
+        # Stampata: la griglia sta nella larghezza di un A4, i rapporti ci sono tutti.
+        b.comando("Emulation.setEmulatedMedia", media="print")
+        b.dimensioni(A4, 1000)
+        falliti += confronta("in stampa la griglia sta in un A4", b.valuta(
+            "document.getElementById('griglia').getBoundingClientRect().right <= innerWidth"), True)
+        falliti += confronta("in stampa tutti i rapporti", len(b.valuta(APERTI)),
+                             b.valuta("document.querySelectorAll('.rapporto').length"))
+        b.stampa(os.path.join(uscita, "pagina.pdf"))
+        falliti += confronta("la pagina non chiede nulla oltre se stessa", b.richieste(), [indirizzo])
+    print(f"        la fotografia: {os.path.join(uscita, 'pagina.png')}, la stampa: {os.path.join(uscita, 'pagina.pdf')}")
+    return falliti
+
+
 def main():
     if sys.argv[1:] == ["rapporti"]:
         falliti = prova_rapporti()
+    elif len(sys.argv) == 3 and sys.argv[1] == "classe":
+        falliti = prova_classe(sys.argv[2])
+    elif len(sys.argv) == 3 and sys.argv[1] == "pagina":
+        falliti = prova_pagina(sys.argv[2])
     else:
         print(__doc__)
         return 2

@@ -199,7 +199,8 @@ ul.legenda span { display: inline-block; min-width: 9.5rem; padding: 0 .4rem; bo
 .verdetto { margin: 0; font-family: ui-monospace, monospace; white-space: pre; }
 .verdetto.no { color: var(--nessuno-t); font-weight: bold; }
 pre { font-family: ui-monospace, monospace; font-size: .85rem; margin: .2rem 0 .2rem 1.5rem;
-      padding: .3rem .5rem; background: #f6f7f8; border-left: 3px solid #c4c8cd; overflow-x: auto; }
+      padding: .3rem .5rem; background: #f6f7f8; border-left: 3px solid #c4c8cd;
+      white-space: pre-wrap; overflow-wrap: anywhere; }
 a.su { font-size: .9rem; }
 @media screen {
   .rapporto { display: none; }
@@ -216,7 +217,7 @@ a.su { font-size: .9rem; }
   .rapporto { display: block; margin-top: 5mm; }
   .rapporto h2 { break-after: avoid; }
   .caso, .compilazione { break-inside: avoid; }
-  pre { font-size: 7.5pt; white-space: pre-wrap; overflow-wrap: anywhere; overflow: visible; }
+  pre { font-size: 7.5pt; }
 }
 """
 
@@ -336,15 +337,17 @@ def dentro(cartella, altra):
 
 
 def scrivi_rapporti(r, cartella):
-    """Scrive risultati.csv e risultati.html in `cartella` (creata se manca);
-    ognuno compare intero o non cambia. Rende i due percorsi."""
-    os.makedirs(cartella, exist_ok=True)
+    """Scrive risultati.csv e risultati.html in `cartella` (creata se manca;
+    None o "": quella corrente); ognuno compare intero o non cambia. Rende i
+    due percorsi."""
+    cartella = cartella or ""
+    os.makedirs(cartella or ".", exist_ok=True)
     maschera = os.umask(0)  # i permessi di un file nuovo qualsiasi
     os.umask(maschera)
     scritti = []
     for nome, contenuto in ((CSV, csv(r)), (HTML, pagina(r).encode("utf-8"))):
         percorso = os.path.join(cartella, nome)
-        fd, provvisorio = tempfile.mkstemp(dir=cartella, prefix="." + nome)
+        fd, provvisorio = tempfile.mkstemp(dir=cartella or ".", prefix="." + nome)
         try:
             with os.fdopen(fd, "wb") as f:
                 f.write(contenuto)
