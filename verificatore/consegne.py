@@ -8,6 +8,8 @@ tutto quello che segue la riga si rigenera da qui.
 
 Uso: consegne.py              controlla che ogni consegna.md sia aggiornata
      consegne.py --aggiorna   riscrive la parte generata
+     consegne.py --messaggi   controlla che ogni riga che i casi si aspettano
+                              (numeri tolti) sia scritta nella consegna
 """
 
 import os
@@ -71,7 +73,9 @@ def parte_generata(nome, cartella):
     righe = ["", "## Esempi di sessione", "",
              "Cosi' appare al terminale l'esecuzione del programma. Quello che scrive "
              "l'utente e' fra « » ed e' seguito da Invio; tutto il resto lo scrive il "
-             "programma, spazi in fondo alle righe compresi. "
+             "programma, spazi in fondo alle righe compresi. L'uscita finisce dove finisce la "
+             "sessione: dopo l'ultimo messaggio non c'e' un a capo, a meno che la sessione non "
+             "finisca con una riga vuota. "
              f"`./verifica {nome} FILE` prova una soluzione su {len(casi)} "
              + ("casi" if len(casi) > 1 else "caso") + " come questi.", ""]
     for k, c in enumerate(sessioni_da_mostrare(casi), 1):
@@ -116,7 +120,53 @@ def consegna_attesa(nome, cartella):
     return percorso, attuale, scritta_a_mano + SEGNO + "\n" + parte_generata(nome, cartella)
 
 
+NUMERO = r"[-+]?\d+(?:\.\d+)?(?:e[-+]?\d+)?"
+
+
+def forma_della_riga(riga, risposte):
+    """La riga come espressione regolare, con ogni numero e ogni risposta al
+    posto di un dato qualsiasi (%i, 16, «Anna»...); None se tolti quelli non
+    resta nessuna lettera: una riga di soli numeri o di asterischi non e' un
+    messaggio da scrivere."""
+    parole = sorted({re.escape(r) for r in risposte if r.strip()}, key=len, reverse=True)
+    pezzi = re.split("(" + "|".join(parole + [NUMERO]) + ")", riga)
+    if not any(re.search(r"[^\W\d_]", p) for p in pezzi[::2]):
+        return None
+    return "".join(re.escape(p) if k % 2 == 0 else r"\S*" for k, p in enumerate(pezzi))
+
+
+def messaggi_mancanti(nome, cartella):
+    """Le righe che i casi dell'esercizio si aspettano dal programma (come si
+    vedono al terminale) e che la consegna non scrive da nessuna parte, ne' a
+    mano ne' negli esempi; i numeri e le risposte valgono come dati qualsiasi,
+    perche' quelli il programma li calcola o li ripete."""
+    with open(os.path.join(cartella, "consegna.md"), encoding="utf-8") as f:
+        consegna = f.read()
+    mancano = []
+    for c in casi_dell_esercizio(nome):
+        risposte = [r.decode(CODIFICA).rstrip("\n") for _, r in c.passi if r is not None]
+        for testo, _ in c.passi:
+            for riga in testo.decode(CODIFICA).split("\n"):
+                forma = forma_della_riga(riga, risposte)
+                if forma and not re.search(forma, consegna) and riga not in mancano:
+                    mancano.append(riga)
+    return mancano
+
+
+def controlla_messaggi():
+    falliti = 0
+    for nome, cartella in esercizi().items():
+        for riga in messaggi_mancanti(nome, cartella):
+            falliti += 1
+            print(f"{nome}: la consegna non scrive {riga!r}")
+    if falliti:
+        print(f"{falliti} righe attese dai casi mancano nelle consegne")
+    return 1 if falliti else 0
+
+
 def main(argomenti):
+    if argomenti == ["--messaggi"]:
+        return controlla_messaggi()
     aggiorna = argomenti == ["--aggiorna"]
     if argomenti and not aggiorna:
         print(__doc__)

@@ -18,6 +18,7 @@ AssertionError se qualcosa non va, per le proprieta' che una trascrizione non
 esprime (i numeri casuali): quelle sono solo prove dei nostri programmi.
 """
 
+import errno
 import glob
 import importlib.util
 import os
@@ -115,7 +116,9 @@ def file_scritti_sbagliati(c, cartella):
         percorso = os.path.join(cartella, nome)
         try:
             fd = os.open(percorso, os.O_RDONLY | os.O_NOFOLLOW | os.O_NONBLOCK)
-        except OSError:
+        except OSError as e:
+            if e.errno == errno.ELOOP:
+                return f"{nome} e' un collegamento simbolico, non un file"
             return f"il programma non ha scritto il file {nome}"
         try:
             if not stat.S_ISREG(os.fstat(fd).st_mode):
@@ -124,8 +127,27 @@ def file_scritti_sbagliati(c, cartella):
         finally:
             os.close(fd)
         if dentro != atteso:
-            return f"il file {nome} contiene {dentro!r} invece di {atteso!r}"
+            dentro = visibile(dentro[:len(atteso)]) + ("..." if len(dentro) > len(atteso) else "")
+            return (f"il file {nome} contiene «{dentro}» invece di «{visibile(atteso)}»"
+                    " (· spazio, \\n a capo, \\t tabulazione)")
     return None
+
+
+def visibile(b):
+    """Il testo (byte) con gli invisibili in vista: spazio ·, a capo \\n,
+    tabulazione \\t, ogni altro carattere di controllo \\xNN (e \\xb7 e \\\\
+    il punto in mezzo e la barra rovescia veri)."""
+    out = []
+    for x in b.decode(CODIFICA):
+        if x == " ":
+            out.append("·")
+        elif x in "\n\t\r\\":
+            out.append(repr(x)[1:-1])
+        elif x == "·" or not x.isprintable():
+            out.append(f"\\x{ord(x):02x}")
+        else:
+            out.append(x)
+    return "".join(out)
 
 
 def caso(nome, trascrizione, file=None, prepara=None, dopo=None, ingresso_finale=b"", orologio=None,

@@ -1,42 +1,32 @@
 """Un programma qualsiasi (anche scritto da uno studente) fatto girare come alla
-tastiera: in un terminale (pseudo-terminale), senza eco, con le risposte battute
-una per una solo dopo che il testo che le precede e' comparso.
+tastiera: in un terminale (pseudo-terminale), senza eco, nella gabbia (gabbia.py),
+con le risposte battute una per una solo dopo che il testo che le precede e'
+comparso.
 
 Quello che arriva dal terminale si confronta byte per byte con quello atteso,
 dopo aver tolto l'a capo del terminale ("\\r\\n" torna "\\n") e le sequenze che
 puliscono lo schermo. Lo standard error ha una pipe sua: non si confronta, si
 riferisce.
 
-Protezioni (non e' una gabbia: il programma puo' fare tutto cio' che puo' fare
-l'utente con cui gira): una cartella di lavoro nuova per ogni esecuzione, un
-tempo massimo per ogni passo e per tutto il caso, un limite di uscita, di tempo
-di CPU, di dimensione dei file e di processi; alla fine si uccide il gruppo di
-processi intero. Da root il programma gira come nobody, perche' il limite dei
-processi vale per utente e root lo ignora.
+Non si aspetta mai un tempo fisso: se il testo atteso non e' ancora arrivato si
+guarda che cosa fa il programma. Se aspetta di leggere dal terminale, il testo
+che manca non arrivera' piu': il verdetto e' subito. Se e' finito, anche. Solo
+un programma che continua a calcolare (o a dormire) senza scrivere nulla si
+aspetta, al piu' ATTESA secondi; e un caso intero al piu' DURATA secondi.
 """
 
-import fcntl
 import os
 import re
-import resource
-import signal
-import termios
 import time
 from dataclasses import dataclass
 
+import gabbia
 import modello
-from processo import Processo
 
-ATTESA = float(os.environ.get("VERIFICA_ATTESA", "3"))  # secondi per ogni passo
+ATTESA = float(os.environ.get("VERIFICA_ATTESA", "3"))  # secondi senza novita' di un programma occupato
 DURATA = float(os.environ.get("VERIFICA_DURATA", "30"))  # secondi per tutto il caso
 MAX_USCITA = 4 << 20  # byte scritti sul terminale
 MAX_ERRORE = 64 << 10  # byte di standard error tenuti
-MAX_FILE = 16 << 20  # dimensione massima di un file scritto
-MAX_CPU = 20  # secondi di CPU
-PROCESSI_IN_PIU = 32  # processi che il programma puo' avere in vita insieme
-
-NOBODY = 65534
-DA_ROOT = os.geteuid() == 0
 
 # Sequenze di controllo del terminale (CSI, OSC, ESC c e simili): chi pulisce lo
 # schermo le scrive, ma non fanno parte del testo.
@@ -48,8 +38,11 @@ class Esecuzione:
     """Come e' andato un caso.
 
     esito: "ok", "diverso" (il testo differisce), "presto" (terminato prima della
-    fine del testo atteso), "fermo" (aspetta ancora input), "ciclo" (occupato senza
-    rispondere), "troppo" (troppa uscita), "file" (un file scritto non e' giusto).
+    fine del testo atteso), "fermo" (aspetta input dal terminale), "ciclo"
+    (calcola senza scrivere nulla), "pausa" (non scrive, non calcola e non
+    aspetta il terminale), "lento" (il caso dura troppo), "troppo" (troppa
+    uscita), "stato" (il testo e' giusto, lo stato di uscita no), "file" (un
+    file scritto non e' giusto).
     """
     esito: str
     uscita: bytes  # quanto scritto, a capo e pulizie dello schermo tolti
@@ -60,94 +53,30 @@ class Esecuzione:
     pulisce_schermo: bool = False
     dettaglio: str = ""
     fermato: bool = False  # ancora in vita alla fine: l'ha fermato la verifica
+    a_capo_in_fondo: bool = False  # superato, con un "\n" in piu' alla fine dell'uscita
+    cpu: float = 0.0  # secondi di CPU (il massimo visto)
 
 
-def ambiente(orologio, segno):
-    env = {k: v for k, v in os.environ.items() if not k.startswith(("FAKETIME", "LD_PRELOAD"))}
-    env.setdefault("TERM", "xterm")  # cosi' anche system("clear") pulisce lo schermo
-    # i discendenti lo ereditano: cosi' si ritrovano anche quelli usciti dal gruppo
-    env["VERIFICA_ESECUZIONE"] = segno
+def ambiente(orologio, sanitizer=False):
+    """L'ambiente del programma: poche variabili, sempre le stesse."""
+    env = {"PATH": gabbia.PATH, "TERM": "xterm", "LANG": "C.UTF-8", "HOME": "/tmp"}
+    if sanitizer:
+        env = gabbia.ambiente_sanitizer(env)
     if orologio is not None:
         env = modello.orologio_fermo(orologio, env)
     return env
 
 
-def processi_dell_utente(uid):
-    quanti = 0
-    for d in os.listdir("/proc"):
-        if d.isdigit():
-            try:
-                if os.stat("/proc/" + d).st_uid == uid:
-                    quanti += 1
-            except OSError:
-                pass
-    return quanti
-
-
-def limite_processi():
-    uid = NOBODY if DA_ROOT else os.getuid()
-    return processi_dell_utente(uid) + PROCESSI_IN_PIU
-
-
-def limiti(processi):
-    """Nel figlio, prima di avviare il programma."""
-    def imposta():
-        resource.setrlimit(resource.RLIMIT_CPU, (MAX_CPU, MAX_CPU))
-        resource.setrlimit(resource.RLIMIT_FSIZE, (MAX_FILE, MAX_FILE))
-        resource.setrlimit(resource.RLIMIT_NPROC, (processi, processi))
-        resource.setrlimit(resource.RLIMIT_CORE, (0, 0))
-        # il terminale diventa quello di controllo della nuova sessione
-        fcntl.ioctl(0, termios.TIOCSCTTY, 0)
-    return imposta
-
-
-def prepara_cartella(cartella):
-    """Da root la cartella di lavoro e i suoi file passano a nobody."""
-    if DA_ROOT:
-        os.chmod(cartella, 0o755)
-        for radice, cartelle, file in os.walk(cartella):
-            for nome in [radice] + [os.path.join(radice, n) for n in cartelle + file]:
-                os.lchown(nome, NOBODY, NOBODY)
-
-
-def tempo_cpu(gruppo):
-    """Secondi di CPU dei processi del gruppo ancora in vita."""
-    totale = 0
-    for d in os.listdir("/proc"):
-        if not d.isdigit():
-            continue
-        try:
-            with open(f"/proc/{d}/stat") as f:
-                campi = f.read().rsplit(")", 1)[1].split()
-        except OSError:
-            continue
-        if int(campi[2]) == gruppo:  # pgrp
-            totale += int(campi[11]) + int(campi[12])  # utime, stime
-    return totale / os.sysconf("SC_CLK_TCK")
-
-
 class Terminale:
-    def __init__(self, comando, cartella, orologio=None):
-        prepara_cartella(cartella)
-        utente = dict(user=NOBODY, group=NOBODY, extra_groups=[]) if DA_ROOT else {}
-        self.segno = "%d-%d-%s" % (os.getpid(), time.monotonic_ns(), os.urandom(6).hex())
-        self.p = Processo(comando, cartella, ambiente(orologio, self.segno), terminale=True,
-                          massimo_errore=MAX_ERRORE, start_new_session=True,
-                          preexec_fn=limiti(limite_processi()), **utente)
-        attributi = termios.tcgetattr(self.p.terminale)
-        attributi[3] &= ~(termios.ECHO | termios.ECHONL)  # niente eco delle risposte
-        termios.tcsetattr(self.p.terminale, termios.TCSANOW, attributi)
-        self.grezza = self.p.uscita
-        self.errore = self.p.errore
-        self.fermato = False
-
-    @property
-    def stato(self):
-        return self.p.stato
+    def __init__(self, comando, cartella, orologio=None, leggibili=(), sanitizer=False):
+        limiti = gabbia.PROGRAMMA_SANITIZER if sanitizer else gabbia.PROGRAMMA
+        self.g = gabbia.Gabbia(comando, cartella, limiti, ambiente(orologio, sanitizer), terminale=True,
+                               leggibili=leggibili, max_uscita=MAX_USCITA + 1, max_errore=MAX_ERRORE)
 
     def uscita(self):
-        testo = bytes(self.grezza)
-        if not self.p.uscita_chiusa():
+        """(il testo scritto, senza a capo del terminale ne' escape; vero se puliva lo schermo)."""
+        testo = bytes(self.g.uscita)
+        if not self.g.finito():
             # un "\r" o una sequenza di escape a meta' aspettano il seguito
             esc = testo.rfind(b"\x1b")
             if esc >= 0 and not ESCAPE.match(testo, esc) and len(testo) - esc < 64:
@@ -157,77 +86,65 @@ class Terminale:
         testo = testo.replace(b"\r\n", b"\n")
         return ESCAPE.sub(b"", testo), ESCAPE.search(testo) is not None
 
-    def pompa(self, secondi):
-        self.p.pompa(secondi)
 
-    def finito(self):
-        return self.p.finito()
-
-    def batti(self, risposta):
-        self.p.manda(risposta)
-
-    def uccidi(self):
-        self.fermato = self.p.p.poll() is None
-        self.p.uccidi()
-        # un attimo perche' il gruppo sparisca davvero, prima del caso dopo
-        limite = time.monotonic() + 2
-        while time.monotonic() < limite:
-            try:
-                os.killpg(self.p.p.pid, signal.SIGKILL)
-            except (ProcessLookupError, PermissionError):
-                break
-            time.sleep(0.02)
-        self.uccidi_fuggiaschi()
-
-    def uccidi_fuggiaschi(self):
-        """I discendenti che hanno lasciato il gruppo (setsid) ma portano il segno nell'ambiente."""
-        cercato = ("VERIFICA_ESECUZIONE=" + self.segno).encode()
-        for _ in range(3):
-            trovati = 0
-            for d in os.listdir("/proc"):
-                if not d.isdigit():
-                    continue
-                try:
-                    with open(f"/proc/{d}/environ", "rb") as f:
-                        if cercato in f.read().split(b"\0"):
-                            os.kill(int(d), signal.SIGKILL)
-                            trovati += 1
-                except (OSError, ProcessLookupError):
-                    pass
-            if not trovati:
-                return
-            time.sleep(0.05)
-
-
-def aspetta(t, atteso, scadenza, fine_caso):
-    """Aspetta che arrivi tutto `atteso`; rende None se e' arrivato, se no l'esito."""
+def aspetta(t, atteso, fine_caso, fino_alla_fine=False):
+    """Aspetta che arrivi tutto `atteso` (e con fino_alla_fine che il programma
+    finisca); rende None se e' andata cosi', se no l'esito."""
+    g = t.g
+    novita = time.monotonic()  # l'ultima volta che e' arrivato qualcosa
+    cpu_allora = g.cpu
+    intervallo = 0.001
     while True:
-        uscita, _ = t.uscita()
-        if len(t.grezza) > MAX_USCITA:
+        nuovi = g.pompa(intervallo)
+        if g.byte_uscita > MAX_USCITA:
             return "troppo"
+        finito = g.finito()
+        if finito:
+            g.raccogli_il_resto()
+        uscita, _ = t.uscita()
         n = min(len(uscita), len(atteso))
         if uscita[:n] != atteso[:n]:
             return "diverso"
-        if len(uscita) >= len(atteso):
+        if len(uscita) >= len(atteso) and not fino_alla_fine:
             return None
-        if t.finito():
-            return "presto"
+        if finito:
+            return None if len(uscita) >= len(atteso) else "presto"
         adesso = time.monotonic()
-        if adesso >= min(scadenza, fine_caso):
-            return "in_attesa"
-        t.pompa(min(scadenza, fine_caso) - adesso)
+        if nuovi:
+            novita, cpu_allora, intervallo = adesso, g.cpu, 0.001
+            continue
+        situazione = g.situazione()
+        if situazione == "legge":
+            if g.pompa(0):  # scritto proprio prima di leggere: si guarda ancora
+                continue
+            return "fermo"
+        if situazione != "finito" and adesso - novita >= ATTESA:
+            if g.cpu - cpu_allora > (adesso - novita) / 4:
+                return "ciclo"
+            # senza /proc/PID/syscall non si sa se aspetta il terminale: come un tempo
+            return "fermo" if g.letture_ignote else "pausa"
+        if adesso >= fine_caso:
+            return "lento"
+        intervallo = min(intervallo * 2, 0.02)
 
 
-def fermo_o_in_ciclo(t, secondi=0.5):
-    """Un programma che non risponde: aspetta input o e' occupato in un ciclo?"""
-    prima = tempo_cpu(t.p.p.pid)
-    time.sleep(secondi)
-    return "ciclo" if tempo_cpu(t.p.p.pid) - prima > secondi / 4 else "fermo"
+def ancora_un_poco(t, secondi=0.2):
+    """Dopo una differenza, ancora un po' di uscita perche' il rapporto mostri
+    anche il seguito: finche' il programma non finisce o non aspetta input."""
+    limite = time.monotonic() + secondi
+    while time.monotonic() < limite and t.g.byte_uscita <= MAX_USCITA:
+        if t.g.pompa(0.01):
+            continue
+        if t.g.situazione() in ("finito", "legge"):
+            break
+    if t.g.finito():
+        t.g.raccogli_il_resto()
 
 
-def esegui(comando, cartella, passi, orologio=None):
-    """Fa girare il programma con le risposte dei passi (testo atteso, risposta o None)."""
-    t = Terminale(comando, cartella, orologio)
+def esegui(comando, cartella, passi, orologio=None, leggibili=(), sanitizer=False):
+    """Fa girare il programma con le risposte dei passi (testo atteso, risposta o
+    None); sanitizer: l'eseguibile ha AddressSanitizer."""
+    t = Terminale(comando, cartella, orologio, leggibili, sanitizer)
     fine_caso = time.monotonic() + DURATA
     atteso = b""
     battute = 0
@@ -237,42 +154,26 @@ def esegui(comando, cartella, passi, orologio=None):
             atteso += testo
             if risposta is None:
                 continue
-            esito = aspetta(t, atteso, time.monotonic() + ATTESA, fine_caso)
-            if esito == "in_attesa":
-                esito = fermo_o_in_ciclo(t)
+            esito = aspetta(t, atteso, fine_caso)
             if esito:
                 break
-            t.batti(risposta)
+            t.g.batti(risposta)
             battute += 1
         if esito is None:
             # dopo l'ultima risposta: il resto del testo, poi il programma deve finire
-            scadenza = time.monotonic() + ATTESA
-            esito = aspetta(t, atteso, scadenza, fine_caso)
-            while esito is None and not t.finito():
-                if len(t.grezza) > MAX_USCITA:
-                    esito = "troppo"
-                elif time.monotonic() >= min(scadenza, fine_caso):
-                    esito = fermo_o_in_ciclo(t)
-                else:
-                    t.pompa(min(scadenza, fine_caso) - time.monotonic())
-            if esito == "in_attesa":
-                esito = fermo_o_in_ciclo(t)
-            if esito is None:
-                uscita, _ = t.uscita()
-                esito = "ok" if uscita == atteso else "diverso"
+            esito = aspetta(t, atteso, fine_caso, fino_alla_fine=True)
         if esito == "diverso":
-            # ancora un po' di uscita, perche' il rapporto mostri anche il seguito
-            limite = time.monotonic() + 0.2
-            while not t.p.uscita_chiusa() and time.monotonic() < limite and len(t.grezza) < MAX_USCITA:
-                t.pompa(limite - time.monotonic())
+            ancora_un_poco(t)
+        elif t.g.finito():
+            t.g.raccogli_il_resto()
     finally:
-        # ancora un attimo per l'uscita e lo standard error gia' scritti
-        limite = time.monotonic() + 0.3
-        while not t.p.errore_chiuso() and t.p.p.poll() is not None and time.monotonic() < limite:
-            t.pompa(0.05)
-        t.uccidi()
+        t.g.uccidi()
     uscita, pulisce = t.uscita()
-    if esito == "ok" and t.stato != 0:
+    a_capo_in_fondo = False
+    if esito is None:
+        a_capo_in_fondo = uscita == atteso + b"\n"
+        esito = "ok" if uscita == atteso or a_capo_in_fondo else "diverso"
+    if esito == "ok" and t.g.stato != 0:
         esito = "stato"
-    return Esecuzione(esito, uscita, atteso, battute, t.stato, bytes(t.errore), pulisce,
-                      fermato=t.fermato)
+    return Esecuzione(esito, uscita, atteso, battute, t.g.stato, bytes(t.g.errore), pulisce,
+                      fermato=t.g.fermata, a_capo_in_fondo=a_capo_in_fondo, cpu=t.g.cpu)

@@ -12,7 +12,6 @@
 
 #include "console.h"
 #include "formato.h"
-#include "uscita.h"
 
 using console::dettaglio::componi;
 

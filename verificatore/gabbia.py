@@ -1,0 +1,649 @@
+"""La gabbia in cui gira il codice degli studenti: il compilatore e i programmi.
+
+Con bubblewrap (bwrap) ogni esecuzione ha i suoi namespace: il sistema si vede
+in sola lettura, si scrive solo nella cartella dell'esecuzione, non c'e' rete,
+le cartelle personali (/home, /root) e quelle temporanee (/tmp, /run) sono
+vuote, i processi non vedono nessun altro processo della macchina. Quando il
+primo processo della gabbia finisce, o la verifica la chiude, il kernel ferma
+tutti gli altri: nessuno le sopravvive, nemmeno chi si stacca con setsid. Da
+root il comando gira come nobody (che non legge i file di root); i limiti di
+memoria, tempo di CPU, dimensione dei file e processi li mette prlimit.
+
+Dove bwrap non puo' girare (un kernel senza namespace utente, un chroot) si
+dice in una riga e restano i limiti soltanto: un gruppo di processi da
+chiudere alla fine, come nobody se si e' root.
+
+Lo stato della gabbia si legge in /proc, senza orologi: "legge" (tutti i
+processi dormono e uno e' fermo in una lettura dal terminale), "attivo" (uno
+calcola), "fermo" (tutti dormono, ma nessuno legge dal terminale: una pausa,
+un file speciale...), "finito".
+"""
+
+import errno
+import fcntl
+import json
+import os
+import platform
+import pty
+import resource
+import select
+import shutil
+import signal
+import stat
+import subprocess
+import termios
+import time
+from typing import NamedTuple
+
+NOBODY = 65534
+DA_ROOT = os.geteuid() == 0
+PATH = "/usr/local/bin:/usr/bin:/bin"
+
+
+class Limiti(NamedTuple):
+    memoria: int  # byte di spazio di indirizzamento di ogni processo (None: nessun limite)
+    cpu: int  # secondi di CPU di ogni processo
+    file: int  # byte di ogni file scritto
+    processi: int  # processi in vita insieme
+
+
+# Un programma degli esercizi usa pochi MB e pochi millisecondi; cc1plus qualche
+# centinaio di MB. Un eseguibile con AddressSanitizer (le nostre prove) riserva
+# terabyte di spazio di indirizzamento: il limite della memoria glielo mette
+# AddressSanitizer stesso (hard_rss_limit_mb, in ambiente_sanitizer).
+PROGRAMMA = Limiti(memoria=512 << 20, cpu=5, file=16 << 20, processi=64)
+PROGRAMMA_SANITIZER = PROGRAMMA._replace(memoria=None)
+COMPILATORE = Limiti(memoria=1 << 30, cpu=60, file=64 << 20, processi=32)
+
+# Le cartelle che nella gabbia sono vuote (e quanto vi si puo' scrivere).
+VUOTE = (("/tmp", 64 << 20), ("/var/tmp", 1 << 20), ("/run", 1 << 20), ("/home", 1 << 20),
+         ("/root", 1 << 20), ("/dev/shm", 1 << 20))
+
+# Le chiamate di sistema che leggono (numero, e l'argomento 0 e' il descrittore):
+# read, readv, pread64.
+LETTURE = {"x86_64": {0, 19, 17}, "aarch64": {63, 65, 67}}.get(platform.machine(), set())
+
+
+class GabbiaGuasta(Exception):
+    """La gabbia non e' partita: la verifica non puo' andare avanti."""
+
+
+# --- bwrap c'e' e funziona? ---------------------------------------------------
+
+_motivo = None  # perche' bwrap non va, "" se va
+
+
+def argomenti_bwrap(cartella=None, leggibili=(), info=None):
+    a = ["bwrap", "--unshare-all", "--unshare-user", "--disable-userns", "--die-with-parent",
+         "--new-session", "--ro-bind", "/", "/", "--proc", "/proc", "--dev", "/dev"]
+    for d, quanto in VUOTE:
+        if d == "/dev/shm" or os.path.isdir(d):
+            a += ["--size", str(quanto), "--tmpfs", d]
+    for f in leggibili:
+        a += ["--ro-bind", f, f]
+    if cartella:
+        a += ["--bind", cartella, cartella, "--chdir", cartella]
+    if info is not None:
+        a += ["--info-fd", str(info)]
+    return a + ["--"]
+
+
+def utente():
+    """Da root il codice degli studenti gira come nobody."""
+    return dict(user=NOBODY, group=NOBODY, extra_groups=[]) if DA_ROOT else {}
+
+
+def senza_gabbia():
+    """Perche' qui bwrap non puo' girare (una frase), o None se puo'."""
+    global _motivo
+    if _motivo is None:
+        _motivo = ""
+        if shutil.which("bwrap") is None:
+            _motivo = "bwrap non e' installato (pacchetto bubblewrap)"
+        elif shutil.which("prlimit") is None:
+            _motivo = "manca prlimit (pacchetto util-linux)"
+        else:
+            try:
+                r = subprocess.run(argomenti_bwrap() + ["true"], stdin=subprocess.DEVNULL,
+                                   capture_output=True, timeout=30, cwd="/", **utente())
+                if r.returncode != 0:
+                    righe = r.stderr.decode("utf-8", "replace").strip().splitlines()
+                    _motivo = (righe[0] if righe else f"stato {r.returncode}").removeprefix("bwrap: ")
+                    _motivo = "".join(x if x.isprintable() else "?" for x in _motivo)[:160]
+            except (OSError, subprocess.TimeoutExpired) as e:
+                _motivo = str(e)
+    return _motivo or None
+
+
+# --- che cosa resta da chiudere --------------------------------------------------
+
+_vive = set()  # le gabbie aperte
+_cartelle = set()  # le cartelle temporanee da cancellare
+
+
+def cartella_temporanea(prefisso="verifica-"):
+    """Una cartella nuova, cancellata anche se la verifica si interrompe."""
+    import tempfile
+    c = tempfile.mkdtemp(prefix=prefisso)
+    os.chmod(c, 0o755)  # da root il codice gira come nobody e deve arrivarci
+    _cartelle.add(c)
+    return c
+
+
+def cartella_di_lavoro(radice, nome):
+    """Una cartella dentro la radice in cui il codice dello studente puo' scrivere."""
+    c = os.path.join(radice, nome)
+    os.mkdir(c, 0o755)
+    if DA_ROOT:
+        os.chown(c, NOBODY, NOBODY)
+    return c
+
+
+def rimuovi_temporanea(c):
+    """Cancella una cartella di cartella_temporanea()."""
+    rimuovi(c)
+    _cartelle.discard(c)
+
+
+def chiudi_tutto():
+    """Ferma ogni gabbia ancora aperta e cancella le cartelle temporanee: alla
+    fine, anche dopo un segnale."""
+    for g in list(_vive):
+        g.uccidi()
+    for c in list(_cartelle):
+        rimuovi_temporanea(c)
+
+
+def rimuovi(percorso):
+    """Cancella la cartella con tutto quello che contiene, anche un albero di
+    migliaia di cartelle una dentro l'altra (nessuna ricorsione: si scende e si
+    risale con percorsi relativi) e cartelle rese illeggibili. Non segue i
+    collegamenti. Non solleva eccezioni: quello che non si cancella resta."""
+    flag = os.O_RDONLY | os.O_DIRECTORY | os.O_NOFOLLOW
+    try:
+        fd = os.open(percorso, flag)
+    except FileNotFoundError:
+        return
+    except OSError:
+        try:
+            os.unlink(percorso)
+        except OSError:
+            pass
+        return
+    nomi = []  # le cartelle in cui si e' scesi, dalla prima
+    try:
+        while True:
+            try:
+                os.fchmod(fd, 0o700)
+            except OSError:
+                pass
+            sotto = None
+            try:
+                with os.scandir(fd) as voci:
+                    for v in voci:
+                        try:
+                            if v.is_dir(follow_symlinks=False):
+                                sotto = v.name
+                                break
+                            os.unlink(v.name, dir_fd=fd)
+                        except OSError:
+                            pass
+            except OSError:
+                pass
+            if sotto is not None:
+                try:
+                    nuovo = os.open(sotto, flag, dir_fd=fd)
+                except OSError:
+                    try:  # illeggibile: se ne cambiano i permessi
+                        os.chmod(sotto, 0o700, dir_fd=fd)
+                        nuovo = os.open(sotto, flag, dir_fd=fd)
+                    except OSError:
+                        sotto = None
+                if sotto is not None:
+                    os.close(fd)
+                    fd = nuovo
+                    nomi.append(sotto)
+                    continue
+            # la cartella e' vuota (o non si svuota): si risale
+            if not nomi:
+                break
+            su = os.open("..", flag, dir_fd=fd)
+            os.close(fd)
+            fd = su
+            try:
+                os.rmdir(nomi.pop(), dir_fd=fd)
+            except OSError:
+                return  # qualcosa non si cancella: inutile ripassare di qui
+    except OSError:
+        return
+    finally:
+        os.close(fd)
+    try:
+        os.rmdir(percorso)
+    except OSError:
+        pass
+
+
+def leggi_senza_seguire(percorso, massimo):
+    """Il contenuto di un file normale, al piu' `massimo` byte (e uno in piu',
+    per sapere se c'era altro), senza seguire un collegamento e senza
+    bloccarsi su un file speciale. Rende (contenuto, None) o (None, perche' no)."""
+    try:
+        fd = os.open(percorso, os.O_RDONLY | os.O_NOFOLLOW | os.O_NONBLOCK)
+    except FileNotFoundError:
+        return None, "non c'e'"
+    except OSError as e:
+        if e.errno == errno.ELOOP:
+            return None, "e' un collegamento simbolico"
+        return None, "non si apre"
+    try:
+        tipo = os.fstat(fd).st_mode
+        if not stat.S_ISREG(tipo):
+            return None, "e' una cartella" if stat.S_ISDIR(tipo) else "non e' un file normale"
+        parti, resta = [], massimo + 1
+        while resta > 0:
+            pezzo = os.read(fd, min(resta, 1 << 16))
+            if not pezzo:
+                break
+            parti.append(pezzo)
+            resta -= len(pezzo)
+        return b"".join(parti), None
+    except OSError:
+        return None, "non si legge"
+    finally:
+        os.close(fd)
+
+
+# --- una gabbia ------------------------------------------------------------------
+
+def con_sanitizer(contenuto):
+    """Vero per un eseguibile compilato con AddressSanitizer."""
+    return b"__asan_init" in contenuto
+
+
+def ambiente_sanitizer(env):
+    """L'ambiente di un eseguibile con AddressSanitizer: le opzioni di chi fa
+    girare la verifica, e il limite di memoria."""
+    opzioni = [x for x in (os.environ.get("ASAN_OPTIONS"), f"hard_rss_limit_mb={PROGRAMMA.memoria >> 20}") if x]
+    env = dict(env, ASAN_OPTIONS=":".join(opzioni))
+    for k in ("UBSAN_OPTIONS", "LSAN_OPTIONS"):
+        if k in os.environ:
+            env[k] = os.environ[k]
+    return env
+
+
+def opzioni_prlimit(limiti):
+    memoria = [] if limiti.memoria is None else [f"--as={limiti.memoria}"]
+    return memoria + [f"--cpu={limiti.cpu}:{limiti.cpu + 1}", f"--fsize={limiti.file}",
+                      f"--nproc={limiti.processi}", "--core=0"]
+
+
+def processi_dell_utente(uid):
+    quanti = 0
+    for d in os.listdir("/proc"):
+        if d.isdigit():
+            try:
+                if os.stat("/proc/" + d).st_uid == uid:
+                    quanti += 1
+            except OSError:
+                pass
+    return quanti
+
+
+def limiti_nel_figlio(limiti, terminale):
+    """Senza bwrap: i limiti messi nel figlio, prima di avviare il comando. Il
+    limite dei processi vale per l'utente intero: si contano quelli che ha gia'."""
+    processi = processi_dell_utente(NOBODY if DA_ROOT else os.getuid()) + limiti.processi
+
+    def imposta():
+        if limiti.memoria is not None:
+            resource.setrlimit(resource.RLIMIT_AS, (limiti.memoria, limiti.memoria))
+        resource.setrlimit(resource.RLIMIT_CPU, (limiti.cpu, limiti.cpu + 1))
+        resource.setrlimit(resource.RLIMIT_FSIZE, (limiti.file, limiti.file))
+        resource.setrlimit(resource.RLIMIT_NPROC, (processi, processi))
+        resource.setrlimit(resource.RLIMIT_CORE, (0, 0))
+        if terminale:  # il terminale diventa quello di controllo della nuova sessione
+            fcntl.ioctl(0, termios.TIOCSCTTY, 0)
+    return imposta
+
+
+def campi_stat(pid):
+    """I campi di /proc/PID/stat dopo il nome (il primo e' lo stato), o None."""
+    try:
+        with open(f"/proc/{pid}/stat", "rb") as f:
+            return f.read().rsplit(b")", 1)[1].split()
+    except (OSError, IndexError):
+        return None
+
+
+class Gabbia:
+    """Un comando avviato nella gabbia (o, senza bwrap, con i soli limiti).
+
+    Con terminale=True lo standard input e output sono un pseudo-terminale senza
+    eco (le risposte si battono con batti), lo standard error una pipe a parte;
+    se no lo standard input e' /dev/null e output ed errore vanno insieme in una
+    pipe. Quanto arriva si raccoglie in `uscita` ed `errore`, fino a
+    `max_uscita` e `max_errore` byte; `byte_uscita` e `righe_uscita` contano
+    anche quello che si e' buttato."""
+
+    def __init__(self, comando, cartella, limiti, env, terminale=False, leggibili=(),
+                 max_uscita=None, max_errore=64 << 10):
+        self.bwrap = senza_gabbia() is None
+        self.limiti = limiti
+        self.uscita, self.errore = bytearray(), bytearray()
+        self.max_uscita, self.max_errore = max_uscita, max_errore
+        self.byte_uscita = self.righe_uscita = 0
+        self.stato = None  # stato di uscita, negativo se ucciso da un segnale
+        self.fermata = False  # l'ha chiusa la verifica quando era ancora in vita
+        self.cpu = 0.0  # il tempo di CPU piu' alto visto, in secondi
+        self.iniziale = None  # numero del primo processo della gabbia (bwrap) sulla macchina
+        self.ns = None
+        self.terminale = self.secondario = None
+        self.letture_ignote = False  # /proc/PID/syscall non si legge: lo stato "legge" non si sa
+        env = dict(env)
+        env.setdefault("PATH", PATH)
+        avvio = dict(cwd=cartella, env=env, start_new_session=True, **utente())
+        info_r = info_w = None
+        if self.bwrap:
+            info_r, info_w = os.pipe()
+            argv = (argomenti_bwrap(cartella, leggibili, info_w)
+                    + [shutil.which("prlimit"), *opzioni_prlimit(limiti), "--", *comando])
+            avvio["pass_fds"] = (info_w,)
+        else:
+            # i discendenti lo ereditano: cosi' si ritrovano anche quelli usciti dal gruppo
+            self.segno = "%d-%d-%s" % (os.getpid(), time.monotonic_ns(), os.urandom(6).hex())
+            env["VERIFICA_ESECUZIONE"] = self.segno
+            argv = list(comando)
+            avvio["preexec_fn"] = limiti_nel_figlio(limiti, terminale)
+        if terminale:
+            self.terminale, self.secondario = pty.openpty()
+            attributi = termios.tcgetattr(self.terminale)
+            attributi[3] &= ~(termios.ECHO | termios.ECHONL)  # niente eco delle risposte
+            termios.tcsetattr(self.terminale, termios.TCSANOW, attributi)
+            os.set_blocking(self.terminale, False)
+            self.pty = os.fstat(self.secondario).st_rdev
+            flussi = dict(stdin=self.secondario, stdout=self.secondario, stderr=subprocess.PIPE)
+        else:
+            flussi = dict(stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
+        try:
+            self.p = subprocess.Popen(argv, **flussi, **avvio)
+        except OSError as e:
+            self._chiudi_descrittori()
+            for fd in (info_r, info_w):
+                if fd is not None:
+                    os.close(fd)
+            raise GabbiaGuasta(f"non parte: {e}") from None
+        _vive.add(self)
+        if info_w is not None:
+            os.close(info_w)
+        self.fonte = self.terminale if terminale else self.p.stdout.fileno()
+        self.aperti = {self.fonte}
+        if terminale:
+            self.aperti.add(self.p.stderr.fileno())
+        for fd in self.aperti:
+            os.set_blocking(fd, False)
+        if info_r is not None:
+            self._leggi_info(info_r)
+
+    def _leggi_info(self, fd):
+        """Il numero (sulla macchina) del primo processo della gabbia, dalle
+        informazioni che bwrap scrive appena l'ha avviato."""
+        dati, limite = b"", time.monotonic() + 30
+        try:
+            while time.monotonic() < limite:
+                pronti, _, _ = select.select([fd], [], [], limite - time.monotonic())
+                if not pronti:
+                    break
+                pezzo = os.read(fd, 4096)
+                if not pezzo:
+                    break
+                dati += pezzo
+        finally:
+            os.close(fd)
+        if not dati:  # bwrap non e' partito: lo dice sul suo standard error
+            self.uccidi()
+            righe = bytes(self.errore if self.terminale is not None else self.uscita).decode("utf-8", "replace")
+            righe = righe.strip().splitlines()
+            raise GabbiaGuasta(righe[0] if righe else "bwrap non ha avviato il programma")
+        try:
+            self.iniziale = int(json.loads(dati)["child-pid"])
+            self.ns = os.readlink(f"/proc/{self.iniziale}/ns/pid")
+        except (ValueError, KeyError, TypeError, OSError):
+            pass  # il programma e' gia' finito, e con lui la gabbia
+
+    # --- i processi -------------------------------------------------------------
+
+    def processi(self):
+        """I processi in vita della gabbia (senza il primo di bwrap, che aspetta soltanto)."""
+        trovati = []
+        for d in os.listdir("/proc"):
+            if not d.isdigit():
+                continue
+            pid = int(d)
+            try:
+                if self.bwrap:
+                    if self.ns is None or pid == self.iniziale or os.readlink(f"/proc/{d}/ns/pid") != self.ns:
+                        continue
+                else:
+                    campi = campi_stat(pid)
+                    if campi is None or int(campi[3]) != self.p.pid:  # la sessione
+                        continue
+            except OSError:
+                continue
+            trovati.append(pid)
+        return trovati
+
+    def _legge_il_terminale(self, pid):
+        """Vero se il processo e' fermo in una lettura dal nostro terminale."""
+        try:
+            with open(f"/proc/{pid}/syscall") as f:
+                campi = f.read().split()
+        except OSError:
+            self.letture_ignote = True
+            return False
+        if not LETTURE:
+            self.letture_ignote = True
+            return False
+        if len(campi) < 2 or not campi[0].isdigit() or int(campi[0]) not in LETTURE:
+            return False
+        try:
+            return os.stat(f"/proc/{pid}/fd/{int(campi[1], 16)}").st_rdev == self.pty
+        except (OSError, ValueError):
+            return False
+
+    def situazione(self):
+        """"finito", "attivo", "legge" o "fermo" (vedi in cima)."""
+        if self.finito():
+            return "finito"
+        cpu, dormono, legge = 0, True, False
+        for pid in self.processi():
+            campi = campi_stat(pid)
+            if campi is None:
+                continue
+            cpu += int(campi[11]) + int(campi[12])  # utime, stime
+            st = campi[0]
+            if st in (b"Z", b"X", b"x"):
+                continue
+            if st != b"S":
+                dormono = False  # R, D: lavora; T: fermato, non aspetta il terminale
+            elif self.terminale is not None and not legge and self._legge_il_terminale(pid):
+                legge = True
+        self.cpu = max(self.cpu, cpu / os.sysconf("SC_CLK_TCK"))
+        if not dormono:
+            return "attivo"
+        if legge:
+            # una risposta battuta e non ancora letta: il programma sta per svegliarsi
+            if select.select([self.secondario], [], [], 0)[0]:
+                return "attivo"
+            return "legge"
+        return "fermo"
+
+    def tempo_cpu(self):
+        self.situazione()
+        return self.cpu
+
+    # --- ingresso e uscita ---------------------------------------------------------
+
+    def batti(self, dati):
+        """Manda i dati al terminale, come battuti alla tastiera."""
+        try:
+            os.write(self.terminale, dati)
+        except OSError:
+            pass
+
+    def pompa(self, secondi):
+        """Raccoglie quanto arriva, aspettando al piu' `secondi` che arrivi
+        qualcosa; rende quanti byte nuovi sono arrivati sull'uscita."""
+        if not self.aperti:
+            time.sleep(max(0.0, min(secondi, 0.02)))
+            return 0
+        pronti, _, _ = select.select(list(self.aperti), [], [], max(0.0, secondi))
+        nuovi = 0
+        for fd in pronti:
+            while True:
+                try:
+                    dati = os.read(fd, 1 << 16)
+                except BlockingIOError:
+                    break
+                except OSError:  # EIO dal terminale
+                    dati = b""
+                if not dati:
+                    self.aperti.discard(fd)
+                    break
+                if fd == self.fonte:
+                    nuovi += len(dati)
+                    self.byte_uscita += len(dati)
+                    self.righe_uscita += dati.count(b"\n")
+                    tieni = len(dati) if self.max_uscita is None else max(0, self.max_uscita - len(self.uscita))
+                    self.uscita += dati[:tieni]
+                else:
+                    self.errore += dati[:max(0, self.max_errore - len(self.errore))]
+        return nuovi
+
+    def finito(self):
+        """Vero quando il comando e' terminato (la gabbia intera, con bwrap)."""
+        if self.stato is None and self.p.poll() is not None:
+            self.stato = self._stato_del_comando(self.p.returncode)
+        return self.stato is not None
+
+    def _stato_del_comando(self, r):
+        # bwrap rende 128 + il segnale che ha ucciso il comando
+        if self.bwrap and 128 < r < 128 + 65:
+            return -(r - 128)
+        return r
+
+    def raccogli_il_resto(self, secondi=0.3):
+        """Dopo la fine: quello che resta da leggere, senza aspettare chi tiene
+        ancora aperta la pipe dell'errore oltre `secondi`."""
+        limite = time.monotonic() + secondi
+        self.pompa(0)
+        while self.aperti - {self.terminale} and time.monotonic() < limite:
+            self.pompa(limite - time.monotonic())
+
+    # --- la fine ---------------------------------------------------------------
+
+    def uccidi(self):
+        """Ferma tutto quello che e' ancora in vita nella gabbia e chiude."""
+        if self not in _vive:
+            return
+        if not self.finito():
+            self.fermata = True
+        if self.bwrap:
+            # il primo processo della gabbia: con lui il kernel ferma tutti gli altri
+            if self.iniziale is not None and self.p.poll() is None:
+                try:
+                    os.kill(self.iniziale, signal.SIGKILL)
+                except OSError:
+                    pass
+            try:
+                self.p.wait(2)
+            except subprocess.TimeoutExpired:
+                self.p.kill()
+                self.p.wait()
+            limite = time.monotonic() + 2
+            while self.ns is not None and self.processi() and time.monotonic() < limite:
+                time.sleep(0.01)
+        else:
+            self._uccidi_senza_gabbia()
+        self.finito()
+        self.raccogli_il_resto(0.05)
+        self._chiudi_descrittori()
+        _vive.discard(self)
+
+    def _uccidi_senza_gabbia(self):
+        try:
+            os.killpg(self.p.pid, signal.SIGKILL)
+        except (ProcessLookupError, PermissionError):
+            pass
+        self.p.wait()
+        # un attimo perche' il gruppo sparisca davvero, prima del caso dopo
+        limite = time.monotonic() + 2
+        while time.monotonic() < limite:
+            try:
+                os.killpg(self.p.pid, signal.SIGKILL)
+            except (ProcessLookupError, PermissionError):
+                break
+            time.sleep(0.01)
+        # i discendenti che hanno lasciato il gruppo (setsid) ma portano il segno
+        cercato = ("VERIFICA_ESECUZIONE=" + self.segno).encode()
+        for _ in range(3):
+            trovati = 0
+            for d in os.listdir("/proc"):
+                if not d.isdigit():
+                    continue
+                try:
+                    with open(f"/proc/{d}/environ", "rb") as f:
+                        if cercato in f.read().split(b"\0"):
+                            os.kill(int(d), signal.SIGKILL)
+                            trovati += 1
+                except (OSError, ProcessLookupError):
+                    pass
+            if not trovati:
+                return
+            time.sleep(0.05)
+
+    def _chiudi_descrittori(self):
+        for fd in (self.terminale, self.secondario):
+            if fd is not None:
+                try:
+                    os.close(fd)
+                except OSError:
+                    pass
+        self.terminale = self.secondario = None
+        self.aperti = set()
+        p = getattr(self, "p", None)
+        for f in ((p.stdout, p.stderr) if p else ()):
+            if f:
+                f.close()
+
+
+def esegui(comando, cartella, limiti, env, durata, leggibili=(), max_uscita=None, ferma_dopo=None):
+    """Fa girare il comando nella gabbia senza ingresso e ne raccoglie l'uscita
+    (con l'errore). Rende (la gabbia finita, perche' si e' fermata o None): si
+    ferma dopo `durata` secondi, o se per `ferma_dopo` secondi tutti i suoi
+    processi dormono senza che arrivi nulla."""
+    g = Gabbia(comando, cartella, limiti, env, leggibili=leggibili, max_uscita=max_uscita)
+    perche = None
+    try:
+        fine = time.monotonic() + durata
+        fermo_da = None
+        while not g.finito():
+            adesso = time.monotonic()
+            if adesso >= fine:
+                perche = "tempo"
+                break
+            if g.pompa(min(0.05, fine - adesso)):
+                fermo_da = None
+                continue
+            if ferma_dopo is not None:
+                if g.situazione() == "fermo":
+                    fermo_da = fermo_da or adesso
+                    if adesso - fermo_da >= ferma_dopo:
+                        perche = "fermo"
+                        break
+                else:
+                    fermo_da = None
+        g.raccogli_il_resto()
+    finally:
+        g.uccidi()
+    return g, perche
