@@ -140,8 +140,10 @@ def controlla_pagina(testo, caselle, pre_attesi):
     if vietati:
         difetti.append(f"tag che caricano qualcosa: {sorted(vietati)}")
     esterni = [x for x in p.indirizzi if not x.startswith("#")]
-    if esterni or "url(" in p.stile or "@import" in p.stile:
-        difetti.append(f"risorse esterne: {esterni} {'url( o @import nello stile' if p.stile else ''}")
+    if esterni:
+        difetti.append(f"risorse esterne: {esterni}")
+    if "url(" in p.stile or "@import" in p.stile:
+        difetti.append("url( o @import nello stile")
     rotti = [x for x in p.indirizzi if x.startswith("#") and x[1:] not in p.id]
     if rotti:
         difetti.append(f"collegamenti senza destinazione: {rotti}")
@@ -185,7 +187,7 @@ CLASSE = {
     "anna": {"times_table.c": None, "mean_age.c": None, "value_lister.c": None},
     "bruno": {"times_table.c": ("c <= n; c++", "c < n; c++"),
               "mean_age.c": ("Nessuna persona valida inserita", "Nessuna persona inserita"),
-              "tavola.c": "times_table"},
+              "Times-Table.c": "times_table"},
     OSTILE: {"times_table.c": ("int n;", "int n"), "mean_age.c": ("    return 0;", "    return 1;"),
              "value_lister.c": None},
 }
@@ -197,7 +199,7 @@ Studente                     times_table  value_lister  mean_age
 anna                         6 su 6       14 su 14      10 su 10
 bruno                        0 su 6       manca         7 su 10
 Non verificati:
-  bruno/tavola.c: nessun esercizio si chiama tavola
+  bruno/Times-Table.c: nessun esercizio si chiama Times-Table (forse times_table?)
 I rapporti: {{dove}}/risultati.csv, {{dove}}/risultati.html
 """
 

@@ -199,8 +199,8 @@ ul.legenda span { display: inline-block; min-width: 9.5rem; padding: 0 .4rem; bo
 .verdetto { margin: 0; font-family: ui-monospace, monospace; white-space: pre; }
 .verdetto.no { color: var(--nessuno-t); font-weight: bold; }
 pre { font-family: ui-monospace, monospace; font-size: .85rem; margin: .2rem 0 .2rem 1.5rem;
-      padding: .3rem .5rem; background: #f6f7f8; border-left: 3px solid #c4c8cd;
-      white-space: pre-wrap; overflow-wrap: anywhere; }
+      padding: .3rem .5rem; background: #f6f7f8; border-left: 3px solid #c4c8cd; overflow-x: auto; }
+pre .prosa { white-space: pre-wrap; overflow-wrap: anywhere; }
 a.su { font-size: .9rem; }
 @media screen {
   .rapporto { display: none; }
@@ -217,7 +217,7 @@ a.su { font-size: .9rem; }
   .rapporto { display: block; margin-top: 5mm; }
   .rapporto h2 { break-after: avoid; }
   .caso, .compilazione { break-inside: avoid; }
-  pre { font-size: 7.5pt; }
+  pre { font-size: 7.5pt; white-space: pre-wrap; overflow-wrap: anywhere; overflow: visible; }
 }
 """
 
@@ -244,8 +244,16 @@ def etichetta(cella):
     return PAROLE[s], f"{cella.superati} su {cella.totale}"
 
 
+# Le righe che sono frasi vanno a capo come un testo; le altre (il dialogo, la
+# differenza con il segno ^ sotto, i messaggi del compilatore) restano intere,
+# e sullo schermo il blocco scorre di lato. Sulla carta va a capo tutto.
+PROSA = ("Suggerimento: ", "Nota: ", "Errore di compilazione: ", "Non posso provare ")
+
+
 def blocco(righe, classe):
-    return f'<pre class="{classe}">' + "\n".join(e(x, tabulazioni=True) for x in righe) + "</pre>"
+    return (f'<pre class="{classe}">'
+            + "\n".join(f'<span class="prosa">{e(x, tabulazioni=True)}</span>' if x.startswith(PROSA)
+                        else e(x, tabulazioni=True) for x in righe) + "</pre>")
 
 
 def rapporto_html(r, i, j, studente, esercizio, cella):
