@@ -280,7 +280,9 @@ def pagina(r):
     la Content-Security-Policy vieta al browser di caricare qualunque altra cosa."""
     n_file = len(r.celle)
     if r.righe_di == "studente":
-        quanti = f"{len(r.studenti)} studenti, {len(r.esercizi)} esercizi, {n_file} file verificati"
+        quanti = (f"{len(r.studenti)} {'studente' if len(r.studenti) == 1 else 'studenti'}, "
+                  f"{len(r.esercizi)} {'esercizio' if len(r.esercizi) == 1 else 'esercizi'}, "
+                  f"{n_file} file verificati")
     else:
         quanti = f"{n_file} file verificati sui casi di {html.escape(r.esercizi[0])}"
     testa = "".join(f'<th scope="col">{html.escape(x)}</th>' for x in r.esercizi)
