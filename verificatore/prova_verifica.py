@@ -162,7 +162,13 @@ def classe():
     with open(os.path.join(QUI, "prove", "classe_attesa.txt")) as f:
         attesa = f.read()
     prima = istantanea(cartella)
-    r = subprocess.run([VERIFICA, "times_table", cartella], capture_output=True, timeout=600)
+    with tempfile.TemporaryDirectory() as qui:  # i rapporti vanno nella cartella corrente
+        r = subprocess.run([VERIFICA, "times_table", cartella], capture_output=True, timeout=600, cwd=qui)
+        try:
+            with open(os.path.join(qui, "risultati.csv"), encoding="utf-8-sig") as f:
+                righe = f.read().splitlines()
+        except OSError as e:
+            righe = ["", str(e)]
     uscita, stato = r.stdout.decode(), r.returncode
     falliti = 0
     if uscita != attesa or stato != 1:
@@ -170,6 +176,12 @@ def classe():
         print(f"FALLITO tabella della classe, stato {stato}:\n{uscita}\nattesa:\n{attesa}")
     else:
         print("ok      tabella della classe")
+    if righe[1:] != ["anna.c;times_table;si';6;6;", "bruno.c;times_table;si';0;6;n = 3",
+                     "carla.cpp;times_table;no;0;6;", "dario.cpp;times_table;si';0;6;n = 3"]:
+        falliti += 1
+        print("FALLITO risultati.csv della tabella:\n" + "\n".join(righe))
+    else:
+        print("ok      risultati.csv della tabella")
     if istantanea(cartella) != prima:
         falliti += 1
         print("FALLITO la cartella della classe e' cambiata")
@@ -506,10 +518,10 @@ def classe_ostile(sorgenti, temporanee, radice, env):
     shutil.copy(giusta, os.path.join(classe, "anna.c"))
     shutil.copy(giusta, os.path.join(classe, "b\x1b[2J\nzeno.c    si'        6 su 6.c"))
     prima = set(os.listdir(temporanee))
-    stato, uscita = verifica("times_table", classe, env=env)
+    stato, uscita = verifica("--rapporti", os.path.join(radice, "rapporti"), "times_table", classe, env=env)
     cercato = (r"aldo\.c +si' +0 su 6 +n = 3\n"
                r"anna\.c +si' +6 su 6 +-\n"
-               r"b\\x1b\[2J\\nzeno\.c    si'        6 su 6\.c +si' +6 su 6 +-\n$")
+               r"b\\x1b\[2J\\nzeno\.c    si'        6 su 6\.c +si' +6 su 6 +-\nI rapporti: .*\n$")
     return giudica("una classe con un programma che scappa e uccide", stato, uscita, 1, cercato, radice, prima)
 
 

@@ -7,6 +7,10 @@ descrive) come alla tastiera, e dice quali supera.
     ./verifica NOME                la consegna dell'esercizio
     ./verifica NOME FILE           FILE: sorgente .c o .cpp, oppure un eseguibile
     ./verifica NOME CARTELLA       ogni .c e .cpp della cartella, in una tabella
+    ./verifica CARTELLA            una classe: una cartella per studente, con i
+                                   file degli esercizi (mean_age.c, ...), in una griglia
+    --rapporti DOVE                con una cartella: dove scrivere risultati.csv e
+                                   risultati.html (rapporti.py), se no qui
     ./verifica --vpl DEST [NOME...]  gli esercizi come attivita' VPL (vpl.py)
 
 Stato di uscita: 0 tutti i casi superati, 1 qualche caso non superato (o un
@@ -18,6 +22,7 @@ dialogo, la differenza, il suggerimento e le note. Il rapporto al terminale e
 la tabella della cartella lo mostrano.
 """
 
+import difflib
 import os
 import re
 import shutil
@@ -29,6 +34,7 @@ from typing import List, Optional
 
 import gabbia
 import modello
+import rapporti
 import terminale
 from modello import CODIFICA, RADICE, casi_dell_esercizio, visibile
 
@@ -622,31 +628,45 @@ def righe_della_compilazione(v):
     return righe
 
 
-def scrivi_verifica(v, scrivi=print):
-    """Il rapporto per chi verifica un file solo, riga per riga."""
-    nome = nome_leggibile(v.file)
+def righe_prima_dei_casi(v):
+    """La compilazione e, se il file non si puo' provare, il perche'."""
+    nome, righe = nome_leggibile(v.file), []
     if v.sorgente:
-        scrivi(f"Compilo {nome} con {v.compilatore}...")
-        for r in righe_della_compilazione(v):
-            scrivi(r)
+        righe.append(f"Compilo {nome} con {v.compilatore}...")
+        righe += righe_della_compilazione(v)
     if not v.compilato:
         if v.sorgente:
-            scrivi(f"Errore di compilazione: {nome_leggibile(os.path.basename(v.file))} non si compila"
-                   + (f": {v.problema}" if v.problema else " (i messaggi del compilatore sono qui sopra)") + ".")
+            righe.append(f"Errore di compilazione: {nome_leggibile(os.path.basename(v.file))} non si compila"
+                         + (f": {v.problema}" if v.problema else " (i messaggi del compilatore sono qui sopra)") + ".")
         else:
-            scrivi(f"Non posso provare {nome}: {v.problema}.")
-        scrivi(f"Casi superati: 0 su {v.totale}")
-        return
-    scrivi(f"Verifico {nome} sui casi di {v.esercizio}:")
-    gia_dette = set()
+            righe.append(f"Non posso provare {nome}: {v.problema}.")
+    return righe
+
+
+def righe_dei_casi(v):
+    """Per ogni caso (EsitoCaso, le righe sotto il verdetto): il rapporto e le
+    note, ognuna una volta sola in tutto il file."""
+    gia_dette, casi = set(), []
     for r in v.casi:
-        scrivi(f"  {'superato    ' if r.superato else 'NON SUPERATO'}  {r.nome}")
-        for x in righe_del_caso(r):
-            scrivi("      " + x)
+        righe = righe_del_caso(r)
         for n in r.note:
             if n not in gia_dette:  # ogni nota una volta sola
                 gia_dette.add(n)
-                scrivi("      Nota: " + n)
+                righe.append("Nota: " + n)
+        casi.append((r, righe))
+    return casi
+
+
+def scrivi_verifica(v, scrivi=print):
+    """Il rapporto per chi verifica un file solo, riga per riga."""
+    for x in righe_prima_dei_casi(v):
+        scrivi(x)
+    if v.compilato:
+        scrivi(f"Verifico {nome_leggibile(v.file)} sui casi di {v.esercizio}:")
+        for r, righe in righe_dei_casi(v):
+            scrivi(f"  {'superato    ' if r.superato else 'NON SUPERATO'}  {r.nome}")
+            for x in righe:
+                scrivi("      " + x)
     scrivi(f"Casi superati: {v.superati} su {v.totale}")
 
 
@@ -684,31 +704,141 @@ def scrivi_tabella(righe, scrivi=print):
         scrivi("  ".join(x.ljust(n) for x, n in zip(r, larghezze)).rstrip())
 
 
-def una_classe(nome, cartella):
+def a_che_punto(testo=None):
+    """Una riga che si riscrive su standard error, solo per chi guarda."""
+    if sys.stderr.isatty():
+        print(f"\r{testo}\x1b[K" if testo else "\r\x1b[K", end="", file=sys.stderr, flush=True)
+
+
+def una_classe(nome, cartella, uscita):
     file = sorgenti_della_cartella(cartella)
     if not file:
         print(f"Nella cartella {nome_leggibile(cartella)} non ci sono file .c o .cpp.")
         return 2
     casi = casi_dell_esercizio(nome)
-    righe, tutti = [], True
+    r = rapporti.Risultati(titolo(cartella), file, [nome], {nome: len(casi)}, {}, righe_di="file")
+    righe = []
     for k, f in enumerate(file, 1):
-        if sys.stderr.isatty():  # a che punto e': solo per chi guarda, fuori dalla tabella
-            print(f"\rVerifico {nome_leggibile(f)} ({k} di {len(file)})...\x1b[K", end="", file=sys.stderr, flush=True)
+        a_che_punto(f"Verifico {nome_leggibile(f)} ({k} di {len(file)})...")
         v = verifica_file(nome, os.path.join(cartella, f), casi)
-        tutti = tutti and v.tutto_bene
+        r.celle[f, nome] = cella_dei_rapporti(v, f)
         righe.append(riga_della_tabella(v, nome_leggibile(f)))
-    if sys.stderr.isatty():
-        print("\r\x1b[K", end="", file=sys.stderr, flush=True)
+    a_che_punto()
     scrivi_tabella(righe)
-    return 0 if tutti else 1
+    scrivi_rapporti(r, uscita)
+    return 0 if r.tutto_bene else 1
+
+
+# --- una classe intera ---------------------------------------------------------
+
+def titolo(cartella):
+    return os.path.basename(os.path.abspath(cartella)) or cartella
+
+
+def cella_dei_rapporti(v, mostrato):
+    """Una Verifica come casella dei rapporti, con le righe del terminale."""
+    return rapporti.Cella(mostrato, v.compilato, v.totale, righe_prima_dei_casi(v),
+                          [rapporti.CasoProvato(r.nome, r.superato, righe) for r, righe in righe_dei_casi(v)])
+
+
+def file_della_classe(cartella, tutti):
+    """Chi ha scritto che cosa: (studenti, {(studente, esercizio): file},
+    [(percorso, perche' non si verifica)]). Ogni sottocartella e' uno studente
+    e i suoi file hanno il nome dell'esercizio (mean_age.c, times_table.cpp);
+    i nomi che cominciano con un punto (.DS_Store) non si guardano."""
+    studenti, trovati, ignorati = [], {}, []
+    for s in sorted(os.listdir(cartella), key=lambda x: (x.casefold(), x)):
+        percorso = os.path.join(cartella, s)
+        if s.startswith("."):
+            continue
+        if os.path.islink(percorso) or not os.path.isdir(percorso):
+            ignorati.append((s, "non e' la cartella di uno studente"))
+            continue
+        studenti.append(s)
+        try:
+            voci = sorted(os.listdir(percorso))
+        except OSError as e:
+            ignorati.append((s + "/", f"non si puo' leggere ({e.strerror})"))
+            continue
+        for f in voci:
+            base, estensione = os.path.splitext(f)
+            dove = os.path.join(s, f)
+            if f.startswith("."):
+                continue
+            if os.path.isdir(os.path.join(percorso, f)):
+                ignorati.append((dove + "/", "e' una cartella: i file vanno direttamente in quella dello studente"))
+            elif estensione not in SORGENTI:
+                ignorati.append((dove, "non e' un sorgente .c o .cpp"))
+            elif base not in tutti:
+                simile = difflib.get_close_matches(base.lower().replace("-", "_").replace(" ", "_"), tutti, 1)
+                ignorati.append((dove, f"nessun esercizio si chiama {base}" + (f" (forse {simile[0]}?)" if simile else "")))
+            elif (s, base) in trovati:
+                ignorati.append((dove, f"c'e' gia' {os.path.basename(trovati[s, base])}"))
+            else:
+                trovati[s, base] = os.path.join(percorso, f)
+    return studenti, trovati, ignorati
+
+
+def classe_intera(cartella, uscita):
+    tutti = esercizi()
+    studenti, trovati, ignorati = file_della_classe(cartella, tutti)
+    if not studenti:
+        print(f"Nella cartella {nome_leggibile(cartella)} non ci sono cartelle di studenti (una per studente, "
+              "con dentro i file degli esercizi: mean_age.c, times_table.cpp...).\n"
+              "Per i file di un esercizio solo, tutti in una cartella: ./verifica NOME CARTELLA")
+        return 2
+    colonne = [e for e in tutti if any(e == x for _, x in trovati)]
+    if not colonne:
+        print(f"Nelle cartelle degli studenti di {nome_leggibile(cartella)} non c'e' nessun file con il nome "
+              "di un esercizio (mean_age.c, times_table.cpp...):")
+        for p, m in ignorati:
+            print(f"  {nome_leggibile(p)}: {leggibile(m)}")
+        return 2
+    casi = {e: casi_dell_esercizio(e) for e in colonne}
+    messaggi = [manca_faketime(c) for c in casi.values()] + [manca_qualcosa(f) for f in trovati.values()]
+    messaggio = next((m for m in messaggi if m), None)
+    if messaggio:
+        print(messaggio)
+        return 2
+    avvisa_se_senza_gabbia()
+    r = rapporti.Risultati(titolo(cartella), studenti, colonne, {e: len(casi[e]) for e in colonne}, {}, ignorati)
+    da_fare = [(s, e) for s in studenti for e in colonne if (s, e) in trovati]
+    for k, (s, e) in enumerate(da_fare, 1):
+        mostrato = os.path.join(s, os.path.basename(trovati[s, e]))
+        a_che_punto(f"Verifico {nome_leggibile(mostrato)} ({k} di {len(da_fare)})...")
+        r.celle[s, e] = cella_dei_rapporti(verifica_file(e, trovati[s, e], casi[e]), mostrato)
+    a_che_punto()
+    larghezza = shutil.get_terminal_size().columns if sys.stdout.isatty() else None
+    for x in rapporti.griglia(r, larghezza):
+        print(x)
+    scrivi_rapporti(r, uscita)
+    return 0 if r.tutto_bene else 1
+
+
+def rapporti_fuori(uscita, cartella):
+    """Il messaggio se i rapporti finirebbero dentro la cartella verificata, se no None."""
+    if rapporti.dentro(uscita or ".", cartella):
+        return (f"I rapporti (risultati.csv, risultati.html) non si scrivono dentro la cartella verificata, "
+                f"{nome_leggibile(cartella)}" + ("" if uscita else ", e la cartella corrente e' li' dentro")
+                + ": scegli dove con --rapporti CARTELLA.")
+    os.makedirs(uscita or ".", exist_ok=True)  # se non si puo', meglio saperlo prima di verificare
+    return None
+
+
+def scrivi_rapporti(r, uscita):
+    print("I rapporti: " + ", ".join(nome_leggibile(p) for p in rapporti.scrivi_rapporti(r, uscita)))
 
 
 def uso():
     print("Uso:\n"
           "  ./verifica NOME FILE       verifica una soluzione (sorgente .c o .cpp, o eseguibile)\n"
-          "  ./verifica NOME CARTELLA   verifica ogni .c e .cpp della cartella (una classe)\n"
+          "  ./verifica NOME CARTELLA   verifica ogni .c e .cpp della cartella su un esercizio\n"
+          "  ./verifica CARTELLA        verifica una classe: una cartella per studente, con dentro\n"
+          "                             i file degli esercizi (mean_age.c, times_table.cpp...)\n"
           "  ./verifica NOME            mostra la consegna dell'esercizio\n"
           "  ./verifica --vpl DESTINAZIONE [NOME...]   gli esercizi come attivita' VPL di Moodle\n"
+          "Con una cartella compare una griglia e si scrivono risultati.csv e risultati.html\n"
+          "nella cartella corrente, o in quella di --rapporti CARTELLA (mai in quella verificata).\n"
           "\nEsercizi:")
     cartella_prima = None
     for nome, cartella in esercizi().items():
@@ -733,15 +863,42 @@ def avvisa_se_senza_gabbia():
               "con i soli limiti di tempo, memoria, file e processi.", file=sys.stderr)
 
 
+def togli_rapporti(argomenti):
+    """(la cartella di --rapporti DOVE o --rapporti=DOVE, o None; gli altri argomenti)."""
+    uscita, altri, resto = None, [], list(argomenti)
+    while resto:
+        a = resto.pop(0)
+        if a == "--rapporti" and resto:
+            uscita = resto.pop(0)
+        elif a.startswith("--rapporti="):
+            uscita = a.split("=", 1)[1]
+        else:
+            altri.append(a)
+    return uscita, altri
+
+
 def main(argomenti):
     if argomenti[:1] == ["--vpl"]:
         import vpl
         return vpl.main(argomenti[1:])
-    if not argomenti or argomenti[0] in ("-h", "--help", "--aiuto"):
+    uscita, argomenti = togli_rapporti(argomenti)
+    if uscita is None and (not argomenti or argomenti[0] in ("-h", "--help", "--aiuto")):
         uso()
         return 0
-    nome = argomenti[0]
+    nome = argomenti[0] if argomenti else ""
     tutti = esercizi()
+    cartella = {1: None if nome in tutti else nome, 2: argomenti[-1]}.get(len(argomenti))
+    if cartella is not None and os.path.isdir(cartella):
+        messaggio = rapporti_fuori(uscita, cartella)
+        if messaggio:
+            print(messaggio)
+            return 2
+    elif uscita is not None:
+        print("--rapporti vale solo con una cartella da verificare.\n")
+        uso()
+        return 2
+    if len(argomenti) == 1 and nome not in tutti and os.path.isdir(nome):
+        return classe_intera(nome, uscita)
     if nome not in tutti or len(argomenti) > 2:
         if nome not in tutti:
             print(f"Esercizio sconosciuto: {nome_leggibile(nome)}\n")
@@ -767,7 +924,7 @@ def main(argomenti):
                 print(messaggio)
                 return 2
         avvisa_se_senza_gabbia()
-        return una_classe(nome, file)
+        return una_classe(nome, file, uscita)
     if not os.path.lexists(file):
         print(f"Il file {nome_leggibile(file)} non c'e'.")
         return 2
