@@ -323,6 +323,9 @@ def suggerimenti():
 
 # (che cosa fa, esercizio, file in prove/ostili/, che cosa deve dire il rapporto, stato
 # di uscita atteso, da utente normale (runuser) se si e' root)
+# Le prove sui file di root: hanno senso solo per una verifica da root.
+DA_ROOT = ("collegamento.c", "incbin.c")
+
 TABELLA_OSTILI = [
     ("esce dalla sessione, cancella l'ambiente e uccide per 20 s", "times_table", "fuga.c",
      r"Casi superati: 0 su 6", 1, False),
@@ -394,6 +397,23 @@ def pulito(radice, prima):
     return problemi
 
 
+def visibile_nella_gabbia(percorso):
+    """Vero se dalla gabbia il percorso si vede (non sta sotto /tmp, /home...)."""
+    import gabbia
+    percorso = os.path.realpath(percorso)
+    return not any(percorso == d or percorso.startswith(d + "/") for d, _ in gabbia.VUOTE)
+
+
+def radice_delle_prove_ostili():
+    """La cartella dei file delle prove ostili. I file di root e la FIFO devono
+    vedersi dalla gabbia, o le prove che li usano passerebbero per niente: se la
+    cartella della compilazione sta sotto una cartella che la gabbia svuota (un
+    clone in /tmp), da root si usa /var/lib."""
+    if not visibile_nella_gabbia(os.getcwd()) and os.geteuid() == 0:
+        return tempfile.mkdtemp(prefix="esercizi-prova-ostili-", dir="/var/lib")
+    return tempfile.mkdtemp(prefix="prova-ostili-", dir=os.getcwd())
+
+
 def prepara_ostili(radice):
     """Le copie dei programmi ostili, con il segreto di root e la FIFO al loro posto."""
     sorgenti = os.path.join(radice, "sorgenti")
@@ -404,6 +424,9 @@ def prepara_ostili(radice):
     os.chmod(segreto, 0o600)
     fifo = os.path.join(radice, "fifo.h")
     os.mkfifo(fifo, 0o666)
+    if not visibile_nella_gabbia(radice):
+        # la FIFO non si vedrebbe dalla gabbia: una pipe, per chi legge lo stesso
+        fifo = "/proc/self/fd/1"
     for nome in os.listdir(OSTILI):
         with open(os.path.join(OSTILI, nome), "rb") as f:
             testo = f.read().replace(b"@SEGRETO@", segreto.encode()).replace(b"@FIFO@", fifo.encode())
@@ -447,7 +470,7 @@ def ostili():
     root = os.geteuid() == 0
     normale = "nobody" if root and shutil.which("runuser") else None
     falliti = 0
-    radice = tempfile.mkdtemp(prefix="prova-ostili-", dir=os.getcwd())
+    radice = radice_delle_prove_ostili()
     try:
         sorgenti, temporanee = prepara_ostili(radice)
         if normale and subprocess.run(["runuser", "-u", normale, "--", "test", "-x", VERIFICA, "-a", "-r",
@@ -458,6 +481,9 @@ def ostili():
         for descrizione, nome, file, cercato, stato_atteso, da_utente in TABELLA_OSTILI:
             if da_utente and root and not normale:
                 print(f"saltata {descrizione}")
+                continue
+            if file in DA_ROOT and not (root and visibile_nella_gabbia(radice)):
+                print(f"saltata {descrizione}: ha senso da root, con il file di root visibile dalla gabbia")
                 continue
             prima = set(os.listdir(temporanee))
             ingresso = subprocess.DEVNULL
