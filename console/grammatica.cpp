@@ -12,7 +12,7 @@ Sorgente::Sorgente(Riempi riempi, std::size_t capacita)
 {
     // Dopo i dati: lo 0 che li chiude e il margine che la strada veloce legge.
     // Tutto a zero, cosi' nessun byte letto e' mai senza valore.
-    buffer_.reset(new char[capacita_ + margine_lettura]());
+    buffer_.reset(new char[capacita_ + 1 + margine_lettura]());
     punto_ = fine_dati_ = buffer_.get();
 }
 

@@ -59,8 +59,8 @@ public:
     // I byte gia' nel buffer, senza chiederne altri: da dati() a fine_buffer().
     // *fine_buffer() vale sempre 0, cosi' chi scorre il buffer in cerca della
     // fine di un numero si ferma li' senza controllare il limite a ogni byte;
-    // e dopo ci sono ancora margine_lettura byte che si possono leggere (valori
-    // qualsiasi), cosi' le cifre si guardano anche otto alla volta.
+    // e dopo quello ci sono ancora margine_lettura byte che si possono leggere
+    // (valori qualsiasi), cosi' le cifre si guardano anche otto alla volta.
     const char* dati() const { return punto_; }
     const char* fine_buffer() const { return fine_dati_; }
     static constexpr std::size_t margine_lettura = 16;
@@ -204,8 +204,8 @@ inline std::size_t cifre_decimali(std::uint64_t a, std::uint64_t b, std::uint64_
     return n_a + n_b;
 }
 
-// Lo stesso sui byte da p: ne legge 16, ma si ferma al piu' tardi sullo 0 che
-// segue i dati del buffer, dopo il quale c'e' quel margine.
+// Lo stesso sui 16 byte da p (p al piu' sullo 0 che chiude i dati del buffer,
+// dopo il quale c'e' il margine): si ferma al piu' tardi su quello 0.
 inline std::size_t cifre_decimali(const char* p, std::uint64_t& valore)
 {
     return cifre_decimali(otto_byte(p), otto_byte(p + 8), valore);
@@ -214,7 +214,8 @@ inline std::size_t cifre_decimali(const char* p, std::uint64_t& valore)
 // Gli spazi, il segno e le cifre che lo seguono, sui byte del buffer: dice dove
 // cominciano le cifre. Le cifre si leggono subito, sia da dopo il segno sia da
 // dove sarebbero senza, e poi si sceglie: cosi' non si aspetta di sapere se il
-// segno c'e'.
+// segno c'e'. Dopo gli spazi p e' al piu' sullo 0 che chiude i dati, e dopo
+// quello si leggono 16 byte: il margine del buffer.
 inline const char* segno_e_cifre(const char* p, bool& negativo, std::size_t& n, std::uint64_t& valore)
 {
     while (tabella_spazi[static_cast<unsigned char>(*p)])
