@@ -10,9 +10,7 @@ namespace console::dettaglio {
 Sorgente::Sorgente(Riempi riempi, std::size_t capacita)
     : riempi_(std::move(riempi)), capacita_(std::max(capacita, capacita_minima))
 {
-    // Dopo i dati: lo 0 che li chiude e il margine che la strada veloce legge.
-    // Tutto a zero, cosi' nessun byte letto e' mai senza valore.
-    buffer_.reset(new char[capacita_ + 1 + margine_lettura]());
+    buffer_.reset(new char[capacita_ + 1]());  // dopo i dati, lo 0 che li chiude
     punto_ = fine_dati_ = buffer_.get();
 }
 

@@ -18,11 +18,9 @@
 #pragma once
 
 #include <array>
-#include <bit>
 #include <cfloat>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <functional>
 #include <memory>
 
@@ -58,12 +56,9 @@ public:
 
     // I byte gia' nel buffer, senza chiederne altri: da dati() a fine_buffer().
     // *fine_buffer() vale sempre 0, cosi' chi scorre il buffer in cerca della
-    // fine di un numero si ferma li' senza controllare il limite a ogni byte;
-    // e dopo quello ci sono ancora margine_lettura byte che si possono leggere
-    // (valori qualsiasi), cosi' le cifre si guardano anche otto alla volta.
+    // fine di un numero si ferma li' senza controllare il limite a ogni byte.
     const char* dati() const { return punto_; }
     const char* fine_buffer() const { return fine_dati_; }
-    static constexpr std::size_t margine_lettura = 16;
 
     // Come l'indicatore di fine file del C: acceso dalla prima lettura che ha
     // cercato un byte oltre l'ultimo, e poi resta acceso.
@@ -117,11 +112,10 @@ inline bool decimale_nel_buffer(Sorgente& s, float& valore);
 // finire, passa per la strada lenta, che riparte dallo stesso punto: la
 // strada veloce consuma qualcosa solo quando ha letto un valore.
 //
-// In un file vero i segni e le lunghezze dei numeri cambiano a caso da uno
-// all'altro: un salto che dipende dal segno o dal numero di cifre il
-// processore lo sbaglia spesso, e ogni volta perde piu' di quanto costa
-// leggere un numero corto. Per questo la strada veloce non ne ha: il segno
-// entra nei conti, e le cifre si trovano e si convertono otto alla volta.
+// In un file vero il segno cambia a caso da un numero all'altro: un salto che
+// ne dipende il processore lo sbaglia un numero si' e uno no, e ogni volta
+// perde piu' di quanto costa leggere un numero corto. Per questo il segno non
+// decide nessun salto: entra nei conti.
 
 constexpr bool spazio(int c)
 {
@@ -142,104 +136,46 @@ inline bool cifra_decimale(int c)
     return c >= '0' && c <= '9';
 }
 
-// Otto byte da p in una sola lettura, il primo nel byte meno significativo
-// anche su un processore che li mette al contrario.
-inline std::uint64_t otto_byte(const char* p)
-{
-    std::uint64_t x;
-    std::memcpy(&x, p, sizeof x);
-    if constexpr (std::endian::native == std::endian::big) {
-        std::uint64_t rovescio = 0;
-        for (int i = 0; i < 8; ++i, x >>= 8)
-            rovescio = (rovescio << 8) | (x & 0xFF);
-        x = rovescio;
-    }
-    return x;
-}
-
-inline constexpr std::uint64_t ogni_byte(std::uint8_t b)
-{
-    return 0x0101010101010101ULL * b;
-}
-
-// Il valore delle cifre 0..9 negli otto byte di x, la prima nel byte meno
-// significativo: si uniscono a coppie, poi a quattro, poi a otto.
-inline std::uint64_t valore_di_otto_cifre(std::uint64_t x)
-{
-    x = (x * 10 + (x >> 8)) & 0x00FF00FF00FF00FFULL;
-    x = (x * 100 + (x >> 16)) & 0x0000FFFF0000FFFFULL;
-    return (x * 10000 + (x >> 32)) & 0xFFFFFFFFULL;
-}
-
-// Quante cifre decimali ci sono all'inizio degli otto byte di x (8 se lo sono
-// tutti), con x ^ '0' in ogni byte: le cifre sono i byte che valgono 0..9, cioe'
-// quelli che restano sotto 16 anche con 6 in piu'. Il riporto di +6 esce solo
-// da un byte che non e' una cifra e va verso quelli dopo: il primo che non e'
-// una cifra si trova sempre giusto.
-inline std::size_t cifre_iniziali(std::uint64_t x)
-{
-    // un bit in fondo a ogni byte che non e' una cifra, e uno nel bit 63:
-    // countr_zero conta fino al primo, e per otto cifre arriva a 63
-    const std::uint64_t non_cifre = (((x | (x + ogni_byte(6))) >> 4) & ogni_byte(0x0F)) | (1ULL << 63);
-    return (static_cast<unsigned>(std::countr_zero(non_cifre)) + 1) / 8;
-}
-
-// Le cifre decimali all'inizio dei 16 byte a (i primi otto) e b, contate e
-// convertite senza salti: dice quante sono (fino a 16; di piu' conta come 16)
-// e, se non sono piu' di 10, mette in valore il numero che fanno.
-inline std::size_t cifre_decimali(std::uint64_t a, std::uint64_t b, std::uint64_t& valore)
-{
-    a ^= ogni_byte('0');
-    b ^= ogni_byte('0');
-    const std::size_t n_a = cifre_iniziali(a);
-    const std::size_t n_b = cifre_iniziali(b) & (0 - (n_a / 8));  // contano solo dopo otto cifre in a
-    // Le n_a cifre di a in cima, con zeri davanti (due spostamenti: con n_a = 0
-    // uno solo sarebbe di 64 bit); di b bastano le prime due cifre, le sole che
-    // possono servire a un numero di 10.
-    const std::uint64_t alte = valore_di_otto_cifre((a << (4 * (8 - n_a))) << (4 * (8 - n_a)));
-    const std::size_t n_basse = n_b < 2 ? n_b : 2;
-    const std::uint64_t basse = ((b & 0xFFFF) << (8 * (2 - n_basse))) & 0xFFFF;
-    static constexpr std::uint64_t potenze[] = {1, 10, 100};
-    valore = alte * potenze[n_basse] + (basse & 0xFF) * 10 + (basse >> 8);
-    return n_a + n_b;
-}
-
-// Lo stesso sui 16 byte da p (p al piu' sullo 0 che chiude i dati del buffer,
-// dopo il quale c'e' il margine): si ferma al piu' tardi su quello 0.
+// Le cifre decimali all'inizio di p: dice quante sono e le aggiunge in coda a
+// valore (esatto se in tutto non sono piu' di 19; oltre non conta: modulo
+// 2^64). Si ferma al piu' tardi sullo 0 che segue i dati del buffer: nessun
+// controllo del limite a ogni byte.
 inline std::size_t cifre_decimali(const char* p, std::uint64_t& valore)
 {
-    return cifre_decimali(otto_byte(p), otto_byte(p + 8), valore);
+    const char* q = p;
+    std::uint64_t v = valore;  // le cifre si aggiungono in coda a quelle che ci sono
+    for (unsigned d; (d = static_cast<unsigned char>(*q) - static_cast<unsigned>('0')) < 10; ++q)
+        v = v * 10 + d;
+    valore = v;
+    return static_cast<std::size_t>(q - p);
 }
 
-// Gli spazi, il segno e le cifre che lo seguono, sui byte del buffer: dice dove
-// cominciano le cifre. Le cifre si leggono subito, sia da dopo il segno sia da
-// dove sarebbero senza, e poi si sceglie: cosi' non si aspetta di sapere se il
-// segno c'e'. Dopo gli spazi p e' al piu' sullo 0 che chiude i dati, e dopo
-// quello si leggono 16 byte: il margine del buffer.
-inline const char* segno_e_cifre(const char* p, bool& negativo, std::size_t& n, std::uint64_t& valore)
+// Gli spazi e il segno, sui byte del buffer: p si ferma sul primo byte dopo.
+inline const char* salta_spazi_e_segno(const char* p, bool& negativo)
 {
     while (tabella_spazi[static_cast<unsigned char>(*p)])
         ++p;
-    const std::uint64_t a = otto_byte(p), b = otto_byte(p + 8), a1 = otto_byte(p + 1), b1 = otto_byte(p + 9);
     negativo = *p == '-';
-    const bool segno = negativo | (*p == '+');
-    n = cifre_decimali(segno ? a1 : a, segno ? b1 : b, valore);
-    return p + segno;
+    return p + (negativo | (*p == '+'));
 }
 
 inline bool intero_nel_buffer(Sorgente& s, int& valore)
 {
     bool negativo;
+    const char* p = salta_spazi_e_segno(s.dati(), negativo);
+    std::uint64_t modulo = 0;
     std::size_t n;
-    std::uint64_t modulo;
-    const char* p = segno_e_cifre(s.dati(), negativo, n, modulo);
-    // Nessuna cifra, o uno 0 seguito da altre cifre o da una x (ottale o
-    // esadecimale), o il resto: la strada lenta.
-    const bool ottale_o_esadecimale = *p == '0' && (n > 1 || p[1] == 'x' || p[1] == 'X');
-    if (n == 0 || ottale_o_esadecimale || p + n >= s.fine_buffer() || n > 10 ||
-        modulo > 2147483647u + std::uint64_t{negativo})
+    if (*p >= '1' && *p <= '9') {
+        n = cifre_decimali(p, modulo);
+    } else if (*p == '0' && !cifra_decimale(static_cast<unsigned char>(p[1])) && p[1] != 'x' && p[1] != 'X') {
+        n = 1;  // uno 0 da solo; con altre cifre o una x dopo e' ottale o esadecimale
+    } else {
         return false;
-    // -modulo o modulo, senza un salto sul segno
+    }
+    // il limite e' 2^31 con il segno meno, 2^31 - 1 senza
+    if (p + n >= s.fine_buffer() || n > 10 || modulo > 2147483647u + std::uint64_t{negativo})
+        return false;
+    // -modulo o modulo
     valore = static_cast<int>(static_cast<long long>(modulo) * (1 - 2 * static_cast<long long>(negativo)));
     s.avanza(static_cast<std::size_t>(p + n - s.dati()));
     return true;
@@ -252,27 +188,23 @@ inline bool decimale_nel_buffer(Sorgente& s, float& valore)
 {
     if constexpr (FLT_EVAL_METHOD != 0)  // i conti in float si farebbero con piu' precisione
         return false;
-    bool negativo;
-    std::size_t n_intera;
-    std::uint64_t intera, frazione;
-    const char* p = segno_e_cifre(s.dati(), negativo, n_intera, intera);
-    // Con il punto o senza, le stesse operazioni: senza, dopo la parte intera
-    // non ci sono cifre e la frazione ne ha 0.
-    p += n_intera;
-    p += *p == '.';
-    const std::size_t n_frazione = cifre_decimali(p, frazione);
-    p += n_frazione;
-    // almeno una cifra prima del punto (anche .5 va per la strada lenta) e al
-    // piu' 10 in tutto: m non trabocca e 10^n_frazione e' fra le potenze
-    if (n_intera == 0 || p >= s.fine_buffer() || *p == 'e' || *p == 'E' || n_intera + n_frazione > 10)
-        return false;
-    static constexpr std::uint64_t potenze_intere[] = {1,      10,      100,      1000,      10000,      100000,
-                                                       1000000, 10000000, 100000000, 1000000000, 10000000000};
     static constexpr float potenze[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
-    const std::uint64_t m = intera * potenze_intere[n_frazione] + frazione;
-    if (m > (1u << 24))
+    bool negativo;
+    const char* p = salta_spazi_e_segno(s.dati(), negativo);
+    std::uint64_t m = 0;  // tutte le cifre, prima e dopo il punto
+    const std::size_t n_intera = cifre_decimali(p, m);
+    if (n_intera == 0)  // anche .5 va per la strada lenta
         return false;
-    // -v o v, senza un salto sul segno (anche -0 resta -0)
+    p += n_intera;
+    std::size_t n_frazione = 0;
+    if (*p == '.') {
+        n_frazione = cifre_decimali(p + 1, m);
+        p += 1 + n_frazione;
+    }
+    // al piu' 10 cifre: m non trabocca e 10^n_frazione e' fra le potenze
+    if (p >= s.fine_buffer() || *p == 'e' || *p == 'E' || n_intera + n_frazione > 10 || m > (1u << 24))
+        return false;
+    // -v o v (anche -0 resta -0)
     valore = static_cast<float>(m) / potenze[n_frazione] * (1.0f - 2.0f * static_cast<float>(negativo));
     s.avanza(static_cast<std::size_t>(p - s.dati()));
     return true;
