@@ -336,9 +336,9 @@ TEST(ConfrontoConLaLibreriaC, Decimali)
     }
 }
 
-// La strada veloce guarda le cifre otto alla volta: ogni numero di cifre da 1
-// a 20, con ogni segno, con il punto in ogni posizione e con quello che puo'
-// venire dopo (fine del buffer compresa).
+// La strada veloce prende fino a 10 cifre e lascia il resto a quella lenta:
+// ogni numero di cifre da 1 a 20, con ogni segno, con il punto in ogni
+// posizione e con quello che puo' venire dopo (fine del buffer compresa).
 TEST(ConfrontoConLaLibreriaC, OgniNumeroDiCifre)
 {
     const std::string cifre = "12345678901234567890";
