@@ -1,5 +1,7 @@
+# shellcheck shell=bash
 # La cartella di compilazione, per ./run e ./test. Si include con `source`
 # dopo aver posto `radice` (la cartella del progetto).
+: "${radice:?la cartella del progetto}"
 
 # configura CARTELLA PRESET: prepara (o aggiorna) la cartella di compilazione.
 # Una cache senza Makefile viene da una configurazione fallita o interrotta,

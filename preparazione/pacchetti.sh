@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Installa i pacchetti Debian che mancano, per ./run, ./test e ./verifica.
 # Si include con `source`; poi, per ogni cosa che serve:
 #
@@ -15,6 +16,7 @@
 
 mancanti=()
 motivi=()
+_consenso=0  # 1 quando chi e' al terminale ha gia' detto si' una volta
 
 # serve PACCHETTO PROVA [A CHE COSA SERVE]
 serve() {
@@ -58,7 +60,7 @@ installa_mancanti() {
   fi
 
   echo "Mancano, $perche, questi pacchetti Debian:$spiegazione" >&2
-  if _c_e_un_terminale; then
+  if [ $_consenso = 0 ] && _c_e_un_terminale; then
     local risposta=""
     printf 'Li installo ora con %sapt-get? [Invio = si'"'"', n = no] ' "${prima:+sudo }" >/dev/tty
     read -r risposta </dev/tty || risposta=n
@@ -67,6 +69,7 @@ installa_mancanti() {
         echo "Non installo nulla. Per farlo a mano: ${prima:+sudo }apt-get install $elenco" >&2
         exit 2 ;;
     esac
+    _consenso=1
   fi
   echo "Installo $elenco (puo' volerci qualche minuto)..." >&2
 

@@ -15,9 +15,12 @@ input. Se un caso fallisce si stampano il seme, il numero del caso e il comando
 per rifarlo da solo. Il seme di partenza si puo' cambiare con --seme o con la
 variabile OSTILE_SEME; OSTILE_LIMITE cambia i secondi concessi a ogni caso.
 
-Quello che serve sapere di ogni programma (le risposte di una sessione tipica,
-i file che legge o scrive) sta nella tabella PROGRAMMI. Un programma che non
-c'e' viene trattato come un programma da tastiera qualsiasi.
+Quello che serve sapere di ogni programma viene dai casi del suo esercizio
+(tests/casi): la sessione con piu' risposte, i file di dati che legge (e il loro
+contenuto, da cui nascono le varianti ostili) e quelli che scrive. SCELTE
+aggiunge a mano input particolari e i programmi la cui uscita cresce con quanto
+si chiede. Un programma senza casi viene trattato come un programma da tastiera
+qualsiasi.
 
 Con --deve-fallire il controllo e' rovesciato: riesce solo se almeno un caso
 fallisce con un rapporto di un sanitizer e almeno uno per una variabile mai
@@ -28,16 +31,17 @@ import argparse
 import os
 import random
 import re
-import select
 import shutil
 import stat
-import subprocess
 import sys
 import tempfile
-import threading
 import time
 import zlib
 from dataclasses import dataclass, field
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "verificatore"))
+import modello  # noqa: E402
+from processo import Processo, Scaduto  # noqa: E402
 
 SEME = int(os.environ.get("OSTILE_SEME", "20261215"))
 LIMITE = float(os.environ.get("OSTILE_LIMITE", "30"))  # secondi: solo contro i programmi appesi
@@ -60,7 +64,7 @@ COLLEGAMENTO_ROTTO = "collegamento rotto"
 class Programma:
     risposte: list = field(default_factory=list)  # una sessione tipica, risposta per risposta
     tastiera: bool = True  # legge dallo standard input
-    file_letti: tuple = ()  # (nome, "interi" | "decimali" | "clienti")
+    file_letti: dict = field(default_factory=dict)  # nome -> un contenuto giusto d'esempio
     file_scritti: tuple = ()
     # Quanta uscita e' ammessa: i programmi che disegnano o elencano quanto
     # chiesto possono scrivere gigabyte senza sbagliare; arrivati al limite si
@@ -73,50 +77,51 @@ def voti(*v):
     return [str(x) for x in v]
 
 
-PROGRAMMI = {
-    "segment_length": Programma(voti(1, 2, 3, 4)),
-    "jury_scores": Programma(["2", "Anna", *voti(*range(1, 11)), "Bruno", *voti(*range(10, 0, -1))]),
-    "parity_sign_shares": Programma(voti(3, 1, 2, -3),
-                                    extra=("0\n", "-1\n", "-2147483648\n", "1\n0\n")),
-    "best_pair_mean": Programma(voti(3, 1, 2, 5, 6, 3, 3),
-                                extra=("1\n2147483647\n2147483647\n", "1\n-2147483648\n-2147483648\n",
-                                       "0\n2147483647\n1\n")),
-    "even_in_range": Programma(voti(-5, 3, -1, 10), uscita_proporzionale=True,
-                               extra=("2147483647\n2147483647\n", "2147483646\n2147483647\n",
-                                      "2147483647\n2147483640\n", "2147483640\n2147483647\n",
-                                      "0\n0\n")),
-    "star_grid": Programma(voti(2, 3), uscita_proporzionale=True,
-                           extra=("0\n2147483647\n", "-2147483648\n2147483647\n", "3\n-2147483648\n")),
-    "loop_forms": Programma(tastiera=False),
-    "additive_series": Programma(voti(0, -1, 7), extra=("46\n", "47\n", "2147483647\n")),
-    "population_totals": Programma(["0", "2", "Lazio", "2", "100", "200", "Umbria", "1", "50"],
-                                   extra=("1\nX\n2\n2147483647\n1\n", "2\nA\n1\n2147483647\nB\n1\n1\n",
-                                          "1\nX\n2\n-2147483648\n-1\n")),
-    "times_table": Programma(voti(0, 11, 3)),
-    "square_sums": Programma(voti(3, 2),
-                             extra=("2147483647\n0\n", "2147483647\n2147483647\n", "3\n2147483646\n",
-                                    "2147483647\n-2147483648\n", "100000\n-46341\n", "5\n46340\n")),
-    "guess_game": Programma(["25", *voti(*range(1, 22))]),
-    "mean_age": Programma(voti(20, 30, 41, 0),
-                          extra=("119\n" * 20000 + "0\n",)),
-    "capped_sum": Programma(voti(5, 101, 100, 0), extra=("100\n" * 30000 + "0\n",)),
-    "mark_average": Programma(["6.5", "7", "8", "0"],
-                              extra=("3.4e38\n3.4e38\n0\n", "-3.4e38\n-3.4e38\n0\n", "1e-45\n0\n",
-                                     "3.4e38\n-3.4e38\n0\n", "1\n" * 20000 + "0\n")),
-    "five_tries": Programma(voti(10, 20, 30, 40, 5),
-                            extra=("2147483647\n", "99\n2147483647\n", "-2147483648\n-1\n")),
-    "value_lister": Programma(tastiera=False, file_letti=(("dati.dat", "interi"),)),
-    "stored_total": Programma(tastiera=False, file_letti=(("numeri.dat", "interi"),)),
-    "largest_of_four": Programma(tastiera=False, file_letti=(("dati.dat", "interi"),)),
-    "ascending_check": Programma(tastiera=False, file_letti=(("dati.dat", "interi"),)),
-    "grade_extremes": Programma(tastiera=False, file_letti=(("voti.dat", "decimali"),)),
-    "lowest_spend": Programma(tastiera=False, file_letti=(("Clienti.txt", "clienti"),)),
-    "greeting_writer": Programma(tastiera=False, file_scritti=("prova.txt",)),
-    "seed_demo": Programma(tastiera=False),
-    "random_until_zero": Programma(tastiera=False),
+# Quello che i casi non dicono: input scelti a mano (estremi dei 32 bit, conti
+# che traboccano) e i programmi la cui uscita cresce con quanto si chiede.
+SCELTE = {
+    "parity_sign_shares": dict(extra=("0\n", "-1\n", "-2147483648\n", "1\n0\n")),
+    "best_pair_mean": dict(extra=("1\n2147483647\n2147483647\n", "1\n-2147483648\n-2147483648\n",
+                                  "0\n2147483647\n1\n")),
+    "even_in_range": dict(uscita_proporzionale=True,
+                          extra=("2147483647\n2147483647\n", "2147483646\n2147483647\n",
+                                 "2147483647\n2147483640\n", "2147483640\n2147483647\n", "0\n0\n")),
+    "star_grid": dict(uscita_proporzionale=True,
+                      extra=("0\n2147483647\n", "-2147483648\n2147483647\n", "3\n-2147483648\n")),
+    "additive_series": dict(extra=("46\n", "47\n", "2147483647\n")),
+    "population_totals": dict(extra=("1\nX\n2\n2147483647\n1\n", "2\nA\n1\n2147483647\nB\n1\n1\n",
+                                     "1\nX\n2\n-2147483648\n-1\n")),
+    "square_sums": dict(extra=("2147483647\n0\n", "2147483647\n2147483647\n", "3\n2147483646\n",
+                               "2147483647\n-2147483648\n", "100000\n-46341\n", "5\n46340\n")),
+    "mean_age": dict(extra=("119\n" * 20000 + "0\n",)),
+    "capped_sum": dict(extra=("100\n" * 30000 + "0\n",)),
+    "mark_average": dict(extra=("3.4e38\n3.4e38\n0\n", "-3.4e38\n-3.4e38\n0\n", "1e-45\n0\n",
+                                "3.4e38\n-3.4e38\n0\n", "1\n" * 20000 + "0\n")),
+    "five_tries": dict(extra=("2147483647\n", "99\n2147483647\n", "-2147483648\n-1\n")),
 }
 
 GENERICO = Programma(voti(3, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10))
+
+
+def programma(nome):
+    """Che cosa si sa del programma: dai casi del suo esercizio, piu' le SCELTE."""
+    if not os.path.exists(modello.tabella(nome)):
+        return GENERICO
+    casi = [c for c in modello.casi(nome) if isinstance(c, modello.Caso)]
+    casi = [c for c in casi if c.esercizio] or casi
+    if not casi:
+        return GENERICO
+    risposte = lambda c: [r.decode("latin-1").rstrip("\n") for _, r in c.passi if r is not None]
+    sessione = max(casi, key=lambda c: len(risposte(c)))
+    scritti = tuple(dict.fromkeys(n for c in casi for n in c.scritti))
+    letti = {}
+    for c in casi:
+        for n, contenuto in c.file.items():
+            if n not in scritti and contenuto.strip():
+                letti.setdefault(n, contenuto)
+    return Programma(risposte(sessione), tastiera=bool(risposte(sessione)), file_letti=letti,
+                     file_scritti=scritti, **SCELTE.get(nome, {}))
+
 
 # Uscita oltre la quale un programma e' considerato fuori controllo; per quelli
 # a uscita proporzionale e' il punto in cui si smette di leggere.
@@ -241,9 +246,28 @@ def casi_tastiera(g, p):
     return casi
 
 
-def contenuti_file(g, tipo):
-    """Contenuti ostili per un file di dati."""
-    dec = tipo == "decimali"
+# Al posto di un dato di un file giusto, uno alla volta.
+DATI_CATTIVI = [b"abc", b"-3", b"0", b"1e39", b"99999999999", b"2147483647", b"-2147483648", b"5.5", b"-", b""]
+
+
+def varianti(campione):
+    """Il file giusto tagliato dopo ogni dato (e a meta' di ognuno), e con ogni
+    dato sostituito a turno da uno cattivo."""
+    dati = list(re.finditer(rb"\S+", campione))
+    cont = []
+    for k, m in enumerate(dati):
+        cont.append((f"tagliato prima del dato {k + 1}", campione[:m.start()]))
+        cont.append((f"tagliato a meta' del dato {k + 1}", campione[:m.start() + max(1, len(m.group()) // 2)]))
+        for cattivo in DATI_CATTIVI:
+            cont.append((f"dato {k + 1} = {cattivo.decode()!r}", campione[:m.start()] + cattivo + campione[m.end():]))
+    cont.append(("senza a capo finale", campione.rstrip(b"\n")))
+    cont.append(("a capo CRLF", campione.replace(b"\r\n", b"\n").replace(b"\n", b"\r\n")))
+    return cont
+
+
+def contenuti_file(g, campione):
+    """Contenuti ostili per un file di dati, a partire da uno giusto."""
+    dec = b"." in campione
     numeri = (lambda n: numeri_a_caso(g, n, dec))
     cont = [
         ("file vuoto", b""),
@@ -273,23 +297,10 @@ def contenuti_file(g, tipo):
         ("UTF-8 con BOM", b"\xef\xbb\xbf1 2 3\n"),
         ("virgole decimali", b"5,5 6,5\n"),
     ]
-    if tipo == "clienti":
-        cont += [
-            ("clienti: tre pagamenti", b"3\n101 25.50\n102 12.30\n103 40.00\n"),
-            ("clienti: conteggio zero", b"0\n101 25.50\n"),
-            ("clienti: conteggio negativo", b"-3\n101 25.50\n"),
-            ("clienti: solo il conteggio", b"3\n"),
-            ("clienti: solo il conteggio, senza a capo", b"3"),
-            ("clienti: primo record a meta'", b"3\n101\n"),
-            ("clienti: primo record non numerico", b"3\nabc 5\n"),
-            ("clienti: importo non numerico", b"3\n101 abc\n102 5\n"),
-            ("clienti: importo enorme", b"2\n101 1e39\n102 5\n"),
-            ("clienti: tessera enorme", b"2\n99999999999 5\n102 5\n"),
-            ("clienti: ultimo importo senza a capo", b"2\n101 5.5\n102 4.5"),
-            ("clienti: CRLF", b"2\r\n101 5.5\r\n102 4.5\r\n"),
-        ]
-        for n in range(10):
-            cont.append((f"clienti a caso ({n})", latin(str(g.randint(-3, 5))) + b"\n" + numeri(g.randint(0, 30))))
+    cont += varianti(campione)
+    for n in range(10):
+        # il campione con in coda numeri a caso: i record di un file a campi
+        cont.append((f"giusto e poi numeri a caso ({n})", campione + numeri(g.randint(0, 30))))
     for n in range(40):
         cont.append((f"numeri a caso ({n})", numeri(g.randint(0, 60))))
     for n in range(30):
@@ -301,8 +312,8 @@ def contenuti_file(g, tipo):
 
 def casi_file(g, p):
     casi = []
-    for nome, tipo in p.file_letti:
-        for descr, contenuto in contenuti_file(g, tipo):
+    for nome, campione in p.file_letti.items():
+        for descr, contenuto in contenuti_file(g, campione):
             casi.append(Caso(f"{nome}: {descr}", file={nome: contenuto}))
         for segnaposto in (MANCANTE, CARTELLA, ILLEGGIBILE, COLLEGAMENTO_ROTTO):
             casi.append(Caso(f"{nome}: {segnaposto}", file={nome: segnaposto}))
@@ -320,7 +331,7 @@ def casi_file(g, p):
 
 def genera(nome, seme):
     """Tutti i casi di un programma, sempre gli stessi per lo stesso seme."""
-    p = PROGRAMMI.get(nome, GENERICO)
+    p = programma(nome)
     g = random.Random(zlib.crc32(nome.encode()) ^ seme)
     casi = []
     if p.tastiera:
@@ -333,11 +344,10 @@ def genera(nome, seme):
     casi += casi_file(g, p)
     if p.file_letti:
         # Gli stessi file con qualcosa anche sulla tastiera.
-        nome_file = p.file_letti[0][0]
+        nome_file = next(iter(p.file_letti))
         casi.append(Caso("file giusto e tastiera piena", gettoni_a_caso(g, 50), {nome_file: b"1 2 3 4\n"}))
     # Ambienti ostili, con una sessione tipica e i file di dati giusti.
-    file_giusti = {n: (b"3\n101 25.50\n102 12.30\n" if t == "clienti" else b"4 8 15 16\n")
-                   for n, t in p.file_letti}
+    file_giusti = dict(p.file_letti)
     for ambiente in (INGRESSO_CHIUSO, USCITA_PIENA):
         casi.append(Caso(ambiente, righe(p.risposte) if p.tastiera else b"", dict(file_giusti), ambiente=ambiente))
     for c in casi:
@@ -395,65 +405,29 @@ def avvia(eseguibile, caso, uscita_massima, perdite=True):
         env["ASAN_OPTIONS"] = ":".join(x for x in [env.get("ASAN_OPTIONS", ""), "detect_leaks=0"] if x)
     try:
         prepara(cartella, caso.file)
-        pieno = open(os.devnull if caso.ambiente != USCITA_PIENA else "/dev/full", "wb")
-        pr = subprocess.Popen([eseguibile], cwd=cartella, env=env, stdin=subprocess.PIPE,
-                              stdout=pieno if caso.ambiente == USCITA_PIENA else subprocess.PIPE,
-                              stderr=subprocess.PIPE,
-                              preexec_fn=(lambda: os.close(0)) if caso.ambiente == INGRESSO_CHIUSO else None)
-        pieno.close()
-
-        def scrivi():
-            try:
-                if caso.a_pezzi:
-                    for i in range(len(caso.ingresso)):
-                        pr.stdin.write(caso.ingresso[i:i + 1])
-                        pr.stdin.flush()
-                        time.sleep(0.002)
-                else:
-                    pr.stdin.write(caso.ingresso)
-            except (BrokenPipeError, OSError):
-                pass
-            try:
-                pr.stdin.close()
-            except (BrokenPipeError, OSError):
-                pass
-
-        scrittore = threading.Thread(target=scrivi, daemon=True)
-        scrittore.start()
-        uscita, errore = bytearray(), bytearray()
-        aperti = {pr.stderr.fileno(): errore}
-        if pr.stdout:
-            aperti[pr.stdout.fileno()] = uscita
-        scadenza = time.monotonic() + LIMITE
-        fermato = ""
-        while aperti:
-            resta = scadenza - time.monotonic()
-            if resta <= 0:
-                fermato = f"non e' finito entro {LIMITE:.0f} s"
-                break
-            pronti, _, _ = select.select(list(aperti), [], [], resta)
-            for fd in pronti:
-                dati = os.read(fd, 1 << 16)
-                if dati:
-                    aperti[fd] += dati
-                else:
-                    del aperti[fd]
-            if len(uscita) > uscita_massima:
-                fermato = f"uscita oltre {uscita_massima >> 20} MB"
-                break
-        if fermato:
-            pr.kill()
+        avvio = {}
+        if caso.ambiente == INGRESSO_CHIUSO:
+            avvio["ingresso"] = None
+        pieno = open("/dev/full", "wb") if caso.ambiente == USCITA_PIENA else None
+        if pieno:
+            avvio["uscita"] = pieno
         try:
-            stato = pr.wait(max(1.0, scadenza - time.monotonic()))
-        except subprocess.TimeoutExpired:
-            pr.kill()
-            pr.wait()
-            fermato = fermato or f"non e' finito entro {LIMITE:.0f} s"
+            pr = Processo([eseguibile], cartella, env, **avvio)
+        finally:
+            if pieno:
+                pieno.close()
+        fermato = ""
+        try:
+            if caso.ambiente != INGRESSO_CHIUSO:
+                pr.manda_in_sottofondo(caso.ingresso, a_pezzi=caso.a_pezzi)
+            stato = pr.fino_alla_fine(time.monotonic() + LIMITE,
+                                      oltre=lambda: len(pr.uscita) > uscita_massima
+                                      and f"uscita oltre {uscita_massima >> 20} MB")
+        except Scaduto as e:
+            fermato = str(e) if str(e).startswith("uscita") else f"non e' finito entro {LIMITE:.0f} s"
             stato = None
-        scrittore.join(5)
-        for f in (pr.stdout, pr.stderr):
-            if f:
-                f.close()
+        finally:
+            pr.uccidi()
         dopo = {}
         for nome in caso.file:
             percorso = os.path.join(cartella, nome)
@@ -467,7 +441,7 @@ def avvia(eseguibile, caso, uscita_massima, perdite=True):
         if os.path.isfile(prova):
             with open(prova, "rb") as f:
                 dopo["prova.txt"] = f.read()
-        return Esito(bytes(uscita), bytes(errore), None if fermato else stato, fermato), dopo
+        return Esito(bytes(pr.uscita), bytes(pr.errore), stato, fermato), dopo
     finally:
         pulisci(cartella)
 

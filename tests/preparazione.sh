@@ -108,6 +108,21 @@ terminale $'n\n'
 controlla "a un terminale, n: non installa e dice il comando" \
   bash -c "grep -q 'Invio = si' $tmp/uscita && [ ! -e $tmp/apt ] && grep -q 'apt-get install finto' $tmp/uscita"
 
+# Un secondo giro di installazione (./test: il runtime di clang dopo clang) non
+# chiede di nuovo a chi ha gia' detto si'.
+cat >"$tmp/due-giri" <<FINE
+source "$radice/preparazione/pacchetti.sh"
+serve primo 'false'
+installa_mancanti "per provare"
+serve secondo 'false'
+installa_mancanti "per provare ancora"
+FINE
+printf '\n' | prova apt-get -- script -qec "bash $tmp/due-giri </dev/null" /dev/null
+controlla "a un terminale, due giri: chiede una volta sola" \
+  bash -c "[ \$(grep -o 'Invio = si' $tmp/uscita | wc -l) = 1 ] &&
+           grep -q 'install -y --no-install-recommends primo' $tmp/apt &&
+           grep -q 'install -y --no-install-recommends secondo' $tmp/apt"
+
 # Una configurazione fallita (qui: un compilatore che non c'e' piu') lascia la
 # cache senza Makefile; la volta dopo ./run deve ripartire da solo.
 copia="$tmp/progetto"
@@ -119,6 +134,19 @@ printf 'CMAKE_CXX_COMPILER:FILEPATH=/non/c-e/piu/c++\nCMAKE_HOME_DIRECTORY:INTER
 "$copia/run" loop_forms </dev/null >"$tmp/uscita" 2>"$tmp/errore"
 controlla "dopo una configurazione fallita ./run riparte da solo" \
   bash -c "[ \"\$(cat $tmp/uscita)\" = \"\$(printf '\na=16\na=16')\" ] && grep -q 'Compilo loop_forms' $tmp/errore"
+
+# Cambiano le impostazioni dei preset: si riconfigura, anche se i sorgenti sono
+# quelli di prima.
+touch "$copia/CMakePresets.json"
+"$copia/run" loop_forms </dev/null >"$tmp/uscita" 2>"$tmp/errore"
+controlla "cambiati i preset, ./run riconfigura" \
+  bash -c "grep -q 'Ricompilo loop_forms' $tmp/errore && [ \"\$(cat $tmp/uscita)\" = \"\$(printf '\na=16\na=16')\" ]"
+
+# Il nome si confronta tale e quale, non come un'espressione regolare.
+"$copia/run" loop.forms </dev/null >"$tmp/uscita" 2>"$tmp/errore"
+stato=$?
+controlla "./run loop.forms: esercizio sconosciuto" \
+  bash -c "[ $stato = 2 ] && grep -q 'Esercizio sconosciuto: loop.forms' $tmp/errore"
 
 echo "$passati passed, $falliti failed"
 [ $falliti = 0 ]

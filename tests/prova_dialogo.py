@@ -31,7 +31,7 @@ def main():
                 f.write(f"#!{sys.executable}\n{TESTA}{corpo}\n")
             os.chmod(percorso, 0o755)
             with open(os.path.join(d, nome + ".py"), "w") as f:
-                f.write("from dialogo import caso\nCASI = [caso('uno', 'N? {5}ok')]\n")
+                f.write("from modello import caso\nCASI = [caso('uno', 'N? {5}ok')]\n")
 
         env = dict(os.environ, ATTESA="1", DURATA_MASSIMA="3")
         env.pop("PYTHONUNBUFFERED", None)  # i finti programmi devono avere un buffer vero

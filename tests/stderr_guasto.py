@@ -1,3 +1,3 @@
-from dialogo import caso
+from modello import caso
 
 CASI = [caso("scrive sullo standard error", "N? {5}ok 5")]

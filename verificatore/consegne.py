@@ -18,7 +18,7 @@ from datetime import datetime, timezone
 QUI = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, QUI)
 
-from verifica import CODIFICA, RADICE, casi_dell_esercizio, esercizi  # noqa: E402
+from modello import CODIFICA, RADICE, casi_dell_esercizio, esercizi  # noqa: E402
 
 SEGNO = "<!-- Da qui in giu' le sessioni sono generate da verificatore/consegne.py: non modificare a mano. -->"
 # la riga si riconosce anche con un altro percorso dello script

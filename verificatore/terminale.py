@@ -17,17 +17,15 @@ processi vale per utente e root lo ignora.
 
 import fcntl
 import os
-import pty
 import re
 import resource
-import select
 import signal
-import subprocess
 import termios
 import time
 from dataclasses import dataclass
 
-import dialogo  # tests/, che verifica.py mette nel percorso dei moduli
+import modello
+from processo import Processo
 
 ATTESA = float(os.environ.get("VERIFICA_ATTESA", "3"))  # secondi per ogni passo
 DURATA = float(os.environ.get("VERIFICA_DURATA", "30"))  # secondi per tutto il caso
@@ -70,7 +68,7 @@ def ambiente(orologio, segno):
     # i discendenti lo ereditano: cosi' si ritrovano anche quelli usciti dal gruppo
     env["VERIFICA_ESECUZIONE"] = segno
     if orologio is not None:
-        _, env = dialogo.orologio_fermo(orologio, env)
+        env = modello.orologio_fermo(orologio, env)
     return env
 
 
@@ -130,29 +128,26 @@ def tempo_cpu(gruppo):
 
 class Terminale:
     def __init__(self, comando, cartella, orologio=None):
-        self.principale, secondario = pty.openpty()
-        attributi = termios.tcgetattr(secondario)
-        attributi[3] &= ~(termios.ECHO | termios.ECHONL)  # niente eco delle risposte
-        termios.tcsetattr(secondario, termios.TCSANOW, attributi)
-        lettura_errore, scrittura_errore = os.pipe()
         prepara_cartella(cartella)
         utente = dict(user=NOBODY, group=NOBODY, extra_groups=[]) if DA_ROOT else {}
         self.segno = "%d-%d-%s" % (os.getpid(), time.monotonic_ns(), os.urandom(6).hex())
-        self.p = subprocess.Popen(comando, cwd=cartella, env=ambiente(orologio, self.segno),
-                                  stdin=secondario, stdout=secondario, stderr=scrittura_errore,
-                                  start_new_session=True, preexec_fn=limiti(limite_processi()),
-                                  **utente)
-        os.close(secondario)
-        os.close(scrittura_errore)
-        self.errore_fd = lettura_errore
-        self.grezza = bytearray()
-        self.errore = bytearray()
-        self.aperti = {self.principale, self.errore_fd}
-        self.stato = None
+        self.p = Processo(comando, cartella, ambiente(orologio, self.segno), terminale=True,
+                          massimo_errore=MAX_ERRORE, start_new_session=True,
+                          preexec_fn=limiti(limite_processi()), **utente)
+        attributi = termios.tcgetattr(self.p.terminale)
+        attributi[3] &= ~(termios.ECHO | termios.ECHONL)  # niente eco delle risposte
+        termios.tcsetattr(self.p.terminale, termios.TCSANOW, attributi)
+        self.grezza = self.p.uscita
+        self.errore = self.p.errore
+        self.fermato = False
+
+    @property
+    def stato(self):
+        return self.p.stato
 
     def uscita(self):
         testo = bytes(self.grezza)
-        if self.principale in self.aperti:
+        if not self.p.uscita_chiusa():
             # un "\r" o una sequenza di escape a meta' aspettano il seguito
             esc = testo.rfind(b"\x1b")
             if esc >= 0 and not ESCAPE.match(testo, esc) and len(testo) - esc < 64:
@@ -163,57 +158,26 @@ class Terminale:
         return ESCAPE.sub(b"", testo), ESCAPE.search(testo) is not None
 
     def pompa(self, secondi):
-        """Raccoglie quanto arriva per al piu' `secondi`."""
-        if not self.aperti:
-            time.sleep(min(secondi, 0.05))
-            return
-        pronti, _, _ = select.select(list(self.aperti), [], [], max(0.0, secondi))
-        for fd in pronti:
-            try:
-                dati = os.read(fd, 1 << 16)
-            except OSError:  # EIO: nessuno tiene piu' aperto il terminale
-                dati = b""
-            if not dati:
-                self.aperti.discard(fd)
-            elif fd == self.errore_fd:
-                self.errore += dati[:max(0, MAX_ERRORE - len(self.errore))]
-            else:
-                self.grezza += dati
+        self.p.pompa(secondi)
 
     def finito(self):
-        if self.stato is None:
-            self.stato = self.p.poll()
-        return self.stato is not None and self.principale not in self.aperti
+        return self.p.finito()
 
     def batti(self, risposta):
-        try:
-            os.write(self.principale, risposta)
-        except OSError:
-            pass
+        self.p.manda(risposta)
 
     def uccidi(self):
-        self.fermato = self.p.poll() is None
-        try:
-            os.killpg(self.p.pid, signal.SIGKILL)
-        except (ProcessLookupError, PermissionError):
-            pass
-        if self.stato is None:
-            self.stato = self.p.wait()
+        self.fermato = self.p.p.poll() is None
+        self.p.uccidi()
         # un attimo perche' il gruppo sparisca davvero, prima del caso dopo
         limite = time.monotonic() + 2
         while time.monotonic() < limite:
             try:
-                os.killpg(self.p.pid, signal.SIGKILL)
+                os.killpg(self.p.p.pid, signal.SIGKILL)
             except (ProcessLookupError, PermissionError):
                 break
             time.sleep(0.02)
         self.uccidi_fuggiaschi()
-        for fd in (self.principale, self.errore_fd):
-            try:
-                os.close(fd)
-            except OSError:
-                pass
-
 
     def uccidi_fuggiaschi(self):
         """I discendenti che hanno lasciato il gruppo (setsid) ma portano il segno nell'ambiente."""
@@ -256,9 +220,9 @@ def aspetta(t, atteso, scadenza, fine_caso):
 
 def fermo_o_in_ciclo(t, secondi=0.5):
     """Un programma che non risponde: aspetta input o e' occupato in un ciclo?"""
-    prima = tempo_cpu(t.p.pid)
+    prima = tempo_cpu(t.p.p.pid)
     time.sleep(secondi)
-    return "ciclo" if tempo_cpu(t.p.pid) - prima > secondi / 4 else "fermo"
+    return "ciclo" if tempo_cpu(t.p.p.pid) - prima > secondi / 4 else "fermo"
 
 
 def esegui(comando, cartella, passi, orologio=None):
@@ -299,12 +263,12 @@ def esegui(comando, cartella, passi, orologio=None):
         if esito == "diverso":
             # ancora un po' di uscita, perche' il rapporto mostri anche il seguito
             limite = time.monotonic() + 0.2
-            while t.principale in t.aperti and time.monotonic() < limite and len(t.grezza) < MAX_USCITA:
+            while not t.p.uscita_chiusa() and time.monotonic() < limite and len(t.grezza) < MAX_USCITA:
                 t.pompa(limite - time.monotonic())
     finally:
         # ancora un attimo per l'uscita e lo standard error gia' scritti
         limite = time.monotonic() + 0.3
-        while t.errore_fd in t.aperti and t.p.poll() is not None and time.monotonic() < limite:
+        while not t.p.errore_chiuso() and t.p.p.poll() is not None and time.monotonic() < limite:
             t.pompa(0.05)
         t.uccidi()
     uscita, pulisce = t.uscita()

@@ -9,8 +9,6 @@ quali supera.
     ./verifica NOME CARTELLA       ogni .c e .cpp della cartella, in una tabella
 """
 
-import glob
-import importlib.util
 import itertools
 import os
 import re
@@ -20,36 +18,17 @@ import subprocess
 import sys
 import tempfile
 
-QUI = os.path.dirname(os.path.abspath(__file__))
-RADICE = os.path.dirname(QUI)
-sys.path.insert(0, os.path.join(RADICE, "tests"))  # dialogo.py, casuale.py e le tabelle dei casi
+import modello
+import terminale
+from modello import CODIFICA, RADICE, casi_dell_esercizio
 
-import dialogo  # noqa: E402
-import terminale  # noqa: E402
-
-CODIFICA = "latin-1"  # i testi dei programmi sono a un byte per carattere
 SORGENTI = (".c", ".cpp", ".cc", ".cxx")
 TEMPO_COMPILAZIONE = 120
 
 
 def esercizi():
-    """{nome: cartella} degli esercizi che hanno casi, in ordine di cartella."""
-    trovati = {}
-    for main in sorted(glob.glob(os.path.join(RADICE, "*", "*", "main.cpp"))):
-        cartella = os.path.dirname(main)
-        nome = os.path.basename(cartella)
-        if os.path.exists(os.path.join(RADICE, "tests", "casi", nome + ".py")):
-            trovati[nome] = cartella
-    return trovati
-
-
-def casi_dell_esercizio(nome):
-    """I casi segnati come parte dell'esercizio, nell'ordine della tabella."""
-    import dialogo
-    spec = importlib.util.spec_from_file_location("casi_" + nome, os.path.join(RADICE, "tests", "casi", nome + ".py"))
-    modulo = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(modulo)
-    return [c for c in modulo.CASI if isinstance(c, dialogo.Caso) and c.esercizio]
+    """{nome: cartella} degli esercizi, in ordine di cartella."""
+    return modello.esercizi()
 
 
 # --- compilazione ------------------------------------------------------------
@@ -96,18 +75,16 @@ def eseguibile_da_provare(file, cartella):
 
 def prova_caso(eseguibile, c, radice):
     """Fa girare un caso in una cartella nuova; rende l'Esecuzione."""
-    import dialogo
     cartella = tempfile.mkdtemp(dir=radice)
     try:
-        dialogo.scrivi_file(cartella, c.file)
+        modello.scrivi_file(cartella, c.file)
         if c.prepara:
             c.prepara(cartella)
         e = terminale.esegui([eseguibile], cartella, c.passi, c.orologio)
-        if e.esito == "ok" and c.dopo:
-            try:
-                c.dopo(cartella)
-            except AssertionError as errore:
-                e.esito, e.dettaglio = "file", str(errore)
+        if e.esito == "ok":
+            sbagliato = modello.file_scritti_sbagliati(c, cartella)
+            if sbagliato:
+                e.esito, e.dettaglio = "file", sbagliato
         return e
     finally:
         shutil.rmtree(cartella, ignore_errors=True)
@@ -251,8 +228,6 @@ def rapporto(e, c):
     righe = []
     i = prima_differenza(e.uscita, e.atteso)
     for nome, contenuto in c.file.items():
-        if isinstance(contenuto, str):
-            contenuto = contenuto.encode(CODIFICA)
         righe.append(f"File {nome}: " + (visibile(contenuto[:60]) + ("..." if len(contenuto) > 60 else "")
                                           if contenuto else "(vuoto)"))
     if e.uscita != e.atteso or e.esito == "fermo":
@@ -319,7 +294,7 @@ def radice_temporanea():
 
 
 def manca_faketime(casi):
-    if any(c.orologio is not None for c in casi) and dialogo.libreria_faketime() is None:
+    if any(c.orologio is not None for c in casi) and modello.libreria_faketime() is None:
         return ("Manca libfaketime: serve a fermare l'orologio per gli esercizi dei numeri casuali.\n"
                 "Su Debian o Ubuntu: sudo apt-get install faketime")
     return None

@@ -33,31 +33,24 @@ import argparse
 import hashlib
 import itertools
 import os
-import runpy
+import random
 import shutil
 import statistics
 import string
 import subprocess
 import sys
 import tempfile
-import random
 
 RADICE = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
-sys.path.insert(0, os.path.join(RADICE, "tests"))  # dialogo.py, che le tabelle dei casi usano
-import dialogo  # noqa: E402
-
-
-def casi_dell_esercizio(nome):
-    """I casi di tests/casi/<nome>.py segnati come parte dell'esercizio."""
-    tabella = runpy.run_path(os.path.join(RADICE, "tests", "casi", nome + ".py"))
-    return [c for c in tabella["CASI"] if isinstance(c, dialogo.Caso) and c.esercizio]
+sys.path.insert(0, os.path.join(RADICE, "verificatore"))  # il modello dei casi
+from modello import CODIFICA, casi_dell_esercizio  # noqa: E402
 
 
 def domande(nome, quante):
     """Le prime domande di un esercizio: quello che scrive prima di ognuna delle
     prime risposte, nel primo dei suoi casi."""
     passi = casi_dell_esercizio(nome)[0].passi
-    return [uscita.decode(dialogo.CODIFICA) for uscita, _ in passi[:quante]]
+    return [uscita.decode(CODIFICA) for uscita, _ in passi[:quante]]
 
 
 # I testi dei risultati, come li scrivono gli esercizi (formati di printf).
@@ -81,7 +74,7 @@ def letterale_c(testo):
     """Il testo come stringa del C, byte per byte."""
     speciali = {ord("\n"): "\\n", ord('"'): '\\"', ord("\\"): "\\\\"}
     return '"' + "".join(speciali.get(b) or (chr(b) if 32 <= b < 127 else f"\\{b:03o}")
-                         for b in testo.encode(dialogo.CODIFICA)) + '"'
+                         for b in testo.encode(CODIFICA)) + '"'
 
 
 def testi_c():

@@ -1,4 +1,4 @@
-from dialogo import caso, esercizio
+from modello import caso, esercizio
 
 N = "Inserisci il numero di coppie di dati --> "
 

@@ -1,4 +1,5 @@
-from dialogo import caso, esercizio, molte_risposte, nel_sistema
+from modello import caso, esercizio, molte, nel_sistema
+from processo import molte_risposte
 
 D = "\nInserisci il numero (1 - 100) --> "
 OLTRE = "Errore, numero >100, il numero non verra' conteggiato "
@@ -24,8 +25,9 @@ def sessione(nome, risposte, chiusura, somma, conta):
 
 def somma_oltre_i_32_bit(eseguibile):
     # 21474837 volte 100 fa 2147483700, piu' del massimo int: somme e conteggio
-    # restano giusti fino in fondo
-    volte = 21474837
+    # restano giusti fino in fondo (con i sanitizer, lenti, lo stesso ciclo
+    # con meno risposte)
+    volte = molte(21474837)
     a_capo, coda, errore, stato = molte_risposte(eseguibile, b"100\n", volte, b"0\n")
     assert stato == 0 and errore == b"", (stato, errore[:200])
     fine = (f"\nsomma= {100 * volte}{D}{FINE}\nsomma finale= {100 * volte}"

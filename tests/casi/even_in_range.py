@@ -1,4 +1,4 @@
-from dialogo import caso, esercizio
+from modello import caso, esercizio
 
 A = "\na--> "
 B = "\nb--> "

@@ -1,4 +1,4 @@
-from dialogo import caso, esercizio
+from modello import caso, esercizio
 
 D = "Inserisci un numero compreso fr 1 e 40--> "
 FINITI = "\nHai terminato i tentativi"

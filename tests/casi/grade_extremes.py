@@ -1,4 +1,4 @@
-from dialogo import cartella_al_posto_di, caso, esercizio
+from modello import cartella_al_posto_di, caso, esercizio
 
 NESSUN_VOTO = "\nNessun voto presente"
 NON_CORRETTI = "\nIl file contiene voti non corretti"

@@ -2,18 +2,14 @@ import os
 import stat
 import tempfile
 
-from dialogo import cartella_al_posto_di, caso, esegui, esercizio, nel_sistema, salta_sotto_emulatore
+import modello
+from modello import cartella_al_posto_di, caso, esercizio, nel_sistema, salta_sotto_emulatore
+from processo import comando, esegui
 
 RIUSCITA = b"\nScrittura avvenuta correttamente"
 ERRORE_APERTURA = "\nErrore apertura file"
 ERRORE_SCRITTURA = "\nErrore nella scrittura del file"
-CONTENUTO = b"Ciao Vorkelo\nCome stai\n"
-
-
-def contenuto_giusto(cartella):
-    with open(os.path.join(cartella, "prova.txt"), "rb") as f:
-        dentro = f.read()
-    assert dentro == nel_sistema(CONTENUTO), f"prova.txt contiene {dentro!r}"
+SCRITTO = {"prova.txt": b"Ciao Vorkelo\nCome stai\n"}
 
 
 def solo(*nomi):
@@ -44,10 +40,11 @@ def cartella_prova_intatta(cartella):
 def due_volte_restano_due_righe(eseguibile):
     with tempfile.TemporaryDirectory() as cartella:
         for volta in (1, 2):
-            uscita, errore, stato = esegui(eseguibile, cartella=cartella)
+            uscita, errore, stato = esegui(comando(eseguibile), cartella=cartella)
             assert (uscita, errore, stato) == (nel_sistema(RIUSCITA), b"", 0), \
                 (volta, uscita, errore, stato)
-            contenuto_giusto(cartella)
+            sbagliato = modello.file_scritti_sbagliati(caso("", "", scritti=SCRITTO), cartella)
+            assert sbagliato is None, (volta, sbagliato)
 
 
 def file_in_sola_lettura_resta_com_era(eseguibile):
@@ -58,7 +55,7 @@ def file_in_sola_lettura_resta_com_era(eseguibile):
         with open(percorso, "wb") as f:
             f.write(b"da non toccare\n")
         os.chmod(percorso, stat.S_IRUSR)
-        uscita, errore, stato = esegui(eseguibile, cartella=cartella)
+        uscita, errore, stato = esegui(comando(eseguibile), cartella=cartella)
         assert (uscita, errore, stato) == (nel_sistema(ERRORE_APERTURA.encode()), b"", 0), \
             (uscita, errore, stato)
         with open(percorso, "rb") as f:
@@ -66,10 +63,10 @@ def file_in_sola_lettura_resta_com_era(eseguibile):
 
 
 CASI = [
-    esercizio(caso("scrive le due righe", RIUSCITA.decode(), dopo=contenuto_giusto)),
+    esercizio(caso("scrive le due righe", RIUSCITA.decode(), scritti=SCRITTO)),
     esercizio(caso("un prova.txt che c'era viene svuotato", RIUSCITA.decode(),
                    file={"prova.txt": "una riga vecchia, piu' lunga delle due nuove messe insieme\n" * 3},
-                   dopo=contenuto_giusto)),
+                   scritti=SCRITTO)),
     due_volte_restano_due_righe,
     # il disco pieno: l'errore arriva alla scrittura o alla chiusura, non all'apertura
     caso("prova.txt porta a /dev/full", ERRORE_SCRITTURA, prepara=disco_pieno),

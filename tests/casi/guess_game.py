@@ -1,8 +1,8 @@
 import time
 
-import dialogo
-from dialogo import caso, comando, esercizio
-from terminale_tmux import Terminale
+import modello
+from modello import caso, esercizio
+from processo import comando
 
 N = "\nInserisci il numero da indovinare "
 VINTO = "\ncomplimenti, hai vinto, il numero era  proprio {}  "
@@ -26,10 +26,11 @@ def partita(nome, misterioso, tentativi):
 # che Wine gli apre nel terminale, tutta sua come quella di un doppio clic in
 # Esplora risorse: alla fine chiede Invio prima di chiudere.
 def schermo_pulito_nel_terminale(eseguibile):
+    from terminale_tmux import Terminale  # delle prove (tests/): solo qui serve
     with Terminale() as t:
         t.avvia(comando(eseguibile))
         t.aspetta(lambda: "Inserisci il numero da indovinare" in t.schermo(), "la prima domanda")
-        if dialogo.SISTEMA == "windows":
+        if modello.SISTEMA == "windows":
             # La console di Wine prende il terminale per se' poco dopo la prima
             # scrittura: su una macchina carica i tasti battuti prima restano al
             # terminale (compaiono come 4817^J) e il programma non li riceve.
@@ -44,7 +45,7 @@ def schermo_pulito_nel_terminale(eseguibile):
         t.aspetta(lambda: "Tentativo 2 " in t.schermo(), "il secondo tentativo")
         t.batti("4817")
         t.aspetta(lambda: "complimenti" in t.schermo(), "il messaggio finale")
-        if dialogo.SISTEMA == "windows":
+        if modello.SISTEMA == "windows":
             t.aspetta(lambda: "Premi Invio per chiudere" in t.schermo(), "la richiesta di Invio")
             time.sleep(0.5)
             assert not t.finito(), "il programma non ha aspettato Invio"
@@ -53,7 +54,7 @@ def schermo_pulito_nel_terminale(eseguibile):
         schermo = t.schermo()
         assert "complimenti, hai vinto, il numero era  proprio 4817" in schermo, schermo
         assert "Tentativo 1 indovina il numero misterioso da 1 a 50 -->  12" in schermo, schermo
-        if dialogo.SISTEMA != "windows":
+        if modello.SISTEMA != "windows":
             assert "Premi Invio" not in schermo, schermo
 
 

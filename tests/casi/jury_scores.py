@@ -1,4 +1,4 @@
-from dialogo import caso, esercizio
+from modello import caso, esercizio
 
 N = "\nInserisci il numero dei candidati "
 

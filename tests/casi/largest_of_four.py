@@ -1,4 +1,4 @@
-from dialogo import cartella_al_posto_di, caso, esercizio
+from modello import cartella_al_posto_di, caso, esercizio
 
 MENO_DI_QUATTRO = "\nNel file ci sono meno di quattro numeri"
 NON_NUMERICI = "\nErrore! sono presenti dati non numerici"

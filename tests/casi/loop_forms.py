@@ -1,4 +1,4 @@
-from dialogo import caso, esercizio
+from modello import caso, esercizio
 
 CASI = [
     esercizio(caso("le due forme danno 16", "\na=16\na=16")),

@@ -1,4 +1,4 @@
-from dialogo import caso, esercizio
+from modello import caso, esercizio
 
 D = "\nInserisci il voto (0 per terminare)-->"
 NESSUNO = "\nNessun voto inserito"

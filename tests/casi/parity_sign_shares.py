@@ -1,4 +1,4 @@
-from dialogo import caso, esercizio
+from modello import caso, esercizio
 
 N = "\nQuanti numeri vuoi inserire? "
 NESSUNO = "\nNessun numero inserito: le percentuali non si possono calcolare"

@@ -1,4 +1,4 @@
-from dialogo import caso, esercizio
+from modello import caso, esercizio
 
 N = "\nNumero di regioni? (>0)--> "
 TROPPO = "\nRisultato troppo grande per un numero intero"

@@ -4,9 +4,8 @@
 # un elenco vuoto o di una sola riga si cercano qui, con la libreria.
 import re
 
-from casuale import (al_secondo, con_l_orologio_vero, generatore, ISTANTI, ISTANTI_PRIMA_DEL_1970,
-                     MARZO_2026, orologio_fermo_al, prima_del_1970)
-from dialogo import caso, esercizio
+from casuale import al_secondo, generatore, MARZO_2026, orologio_fermo_al, prove_del_generatore
+from modello import caso, esercizio
 
 
 def elenco(seme):
@@ -33,17 +32,6 @@ def righe(uscita):
     """Le coppie (numero della riga, valore), controllando che non ci sia altro."""
     assert re.fullmatch(r"(\n\d+-->\d+)*", uscita), f"uscita inattesa: {uscita!r}"
     return [(int(n), int(x)) for n, x in re.findall(r"\n(\d+)-->(\d+)", uscita)]
-
-
-def i_numeri_sono_quelli_della_libreria_per_i_secondi_dell_orologio(eseguibile, istanti=ISTANTI):
-    for t in istanti:
-        uscita = al_secondo(eseguibile, t)
-        assert uscita == attesa(t), f"al secondo {t}: {uscita!r}\n  attesa: {attesa(t)!r}"
-
-
-def anche_prima_del_1970(eseguibile):
-    prima_del_1970()
-    i_numeri_sono_quelli_della_libreria_per_i_secondi_dell_orologio(eseguibile, ISTANTI_PRIMA_DEL_1970)
 
 
 def righe_numerate_senza_buchi_e_valori_da_1_a_50(eseguibile):
@@ -74,10 +62,6 @@ def stesso_secondo_stesso_elenco(eseguibile):
     assert prima == attesa(t), f"al secondo {t}: {prima!r}"
 
 
-def con_l_orologio_vero_il_seme_e_il_secondo_dell_avvio(eseguibile):
-    con_l_orologio_vero(eseguibile, attesa)
-
-
 def sessione(condizione):
     """La sessione al primo secondo, dal 1 marzo 2026, il cui elenco soddisfa la condizione."""
     t = primo_secondo(condizione)
@@ -90,11 +74,9 @@ CASI = [
     sessione(lambda numeri: 4 <= len(numeri) <= 10),
     sessione(lambda numeri: len(numeri) > 20),
     sessione(lambda numeri: numeri == []),
-    i_numeri_sono_quelli_della_libreria_per_i_secondi_dell_orologio,
-    anche_prima_del_1970,
+    *prove_del_generatore(attesa),
     righe_numerate_senza_buchi_e_valori_da_1_a_50,
     se_il_primo_numero_e_0_non_scrive_nulla,
     se_il_secondo_numero_e_0_scrive_una_riga,
     stesso_secondo_stesso_elenco,
-    con_l_orologio_vero_il_seme_e_il_secondo_dell_avvio,
 ]

@@ -3,9 +3,8 @@
 # l'orologio del programma con faketime, cosi' il seme dell'esempio 3 e' noto.
 import re
 
-from dialogo import caso, esercizio
-from casuale import (al_secondo, con_l_orologio_vero, estrazioni, ISTANTI, ISTANTI_PRIMA_DEL_1970,
-                     MARZO_2026, orologio_fermo_al, prima_del_1970)
+from modello import caso, esercizio
+from casuale import al_secondo, estrazioni, MARZO_2026, orologio_fermo_al, prove_del_generatore
 
 
 def attesa(seme):
@@ -29,17 +28,6 @@ def esempi(uscita):
     return numeri
 
 
-def i_numeri_sono_quelli_della_libreria_per_i_secondi_dell_orologio(eseguibile, istanti=ISTANTI):
-    for t in istanti:
-        uscita = al_secondo(eseguibile, t)
-        assert uscita == attesa(t), f"al secondo {t}: {uscita!r}\n  attesa: {attesa(t)!r}"
-
-
-def anche_prima_del_1970(eseguibile):
-    prima_del_1970()
-    i_numeri_sono_quelli_della_libreria_per_i_secondi_dell_orologio(eseguibile, ISTANTI_PRIMA_DEL_1970)
-
-
 def stesso_secondo_stessi_numeri_secondi_diversi_semi_diversi(eseguibile):
     prima, dopo, poi = (al_secondo(eseguibile, t) for t in (MARZO_2026, MARZO_2026, MARZO_2026 + 1))
     assert prima == dopo, f"stesso secondo, uscite diverse:\n  {prima!r}\n  {dopo!r}"
@@ -58,18 +46,12 @@ def esempio_4_sempre_fra_1_e_10(eseguibile):
         assert uscita == attesa(t), f"al secondo {t}: {uscita!r}"
 
 
-def con_l_orologio_vero_il_seme_e_il_secondo_dell_avvio(eseguibile):
-    con_l_orologio_vero(eseguibile, attesa)
-
-
 CASI = [
     # la sessione come la vede chi la esegue, con l'orologio fermo: anche una
     # soluzione con rand e srand(time(NULL)) da' proprio questi numeri
     esercizio(caso(orologio_fermo_al(MARZO_2026), attesa(MARZO_2026), orologio=MARZO_2026)),
     esercizio(caso(orologio_fermo_al(MARZO_2026 + 1), attesa(MARZO_2026 + 1), orologio=MARZO_2026 + 1)),
-    i_numeri_sono_quelli_della_libreria_per_i_secondi_dell_orologio,
-    anche_prima_del_1970,
+    *prove_del_generatore(attesa),
     stesso_secondo_stessi_numeri_secondi_diversi_semi_diversi,
     esempio_4_sempre_fra_1_e_10,
-    con_l_orologio_vero_il_seme_e_il_secondo_dell_avvio,
 ]

@@ -1,4 +1,4 @@
-from dialogo import caso, esercizio
+from modello import caso, esercizio
 
 P1 = "Inserisci le coordinate del primo punto \nx1--> "
 P2 = "Inserisci le coordinate del secondo punto \nx2--> "

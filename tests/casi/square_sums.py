@@ -1,4 +1,4 @@
-from dialogo import caso, esercizio
+from modello import caso, esercizio
 
 INTRO = "\nEsercizio che calcola la somma dei quadrati dei primi X numeri successivi a un numero Y."
 TROPPO = "\nRisultato troppo grande per un numero intero"

@@ -3,7 +3,8 @@ import shutil
 import subprocess
 import tempfile
 
-from dialogo import caso, esegui, esercizio, nel_sistema, salta_sotto_emulatore
+from modello import caso, esercizio, nel_sistema, salta_sotto_emulatore
+from processo import comando, esegui
 
 P = "N--> {%s}M--> {%s}"
 
@@ -15,14 +16,14 @@ def griglia(n, m, righe=None):
 
 def prova_griglia_grande(eseguibile):
     n, m = 3000, 4000
-    uscita, errore, stato = esegui(eseguibile, f"{n}\n{m}\n".encode())
+    uscita, errore, stato = esegui(comando(eseguibile), f"{n}\n{m}\n".encode())
     assert stato == 0 and errore == b"", (stato, errore[:200])
     assert uscita == nel_sistema(b"N--> M--> " + (b"*" * m + b"\n") * n), "griglia grande sbagliata"
 
 
 def prova_scrittura_a_blocchi(eseguibile):
     """La griglia esce a blocchi, non con una scrittura per carattere."""
-    uscita, errore, stato = esegui(eseguibile, b"1000\n1000\n")
+    uscita, errore, stato = esegui(comando(eseguibile), b"1000\n1000\n")
     assert stato == 0 and len(uscita) == len(nel_sistema(b"N--> M--> " + (b"*" * 1000 + b"\n") * 1000))
     salta_sotto_emulatore("griglia controllata; le scritture che strace vede sotto Wine sono"
                           " quelle di Wine, non del programma")

@@ -1,4 +1,4 @@
-from dialogo import cartella_al_posto_di, caso, esercizio
+from modello import cartella_al_posto_di, caso, esercizio
 
 import os
 import runpy

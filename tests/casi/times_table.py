@@ -1,4 +1,4 @@
-from dialogo import caso, esercizio
+from modello import caso, esercizio
 
 D = "\nInserisci n compreso fra 1 e 10 "
 

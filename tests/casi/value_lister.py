@@ -1,4 +1,4 @@
-from dialogo import cartella_al_posto_di, caso, esercizio
+from modello import cartella_al_posto_di, caso, esercizio
 
 TUTTI = "\nTutti dati sono stati letti correttamente"
 NON_NUMERICI = "\nErrore! sono presenti dati non numerici"

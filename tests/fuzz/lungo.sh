@@ -35,4 +35,4 @@ for bersaglio in grammatica file_dati; do
     build-fuzz/tests/fuzz_$bersaglio -merge=1 "$corpus" "$nuovi"
   fi
 done
-ls build-fuzz/fuzz-artefatti | sed 's/^/artefatto: /' || true
+find build-fuzz/fuzz-artefatti -mindepth 1 -printf 'artefatto: %f\n' 2>/dev/null || true

@@ -12,8 +12,9 @@ import itertools
 import time
 from datetime import datetime, timedelta, timezone
 
-import dialogo
-from dialogo import dal_sistema, esegui, orologio_fermo, salta_sotto_emulatore
+import modello
+from modello import dal_sistema, orologio_fermo, salta_sotto_emulatore
+from processo import comando, esegui
 
 libc = ctypes.CDLL(ctypes.util.find_library("c"))
 libc.srand.argtypes = [ctypes.c_uint]
@@ -37,7 +38,7 @@ def prima_del_1970():
 
 def generatore(seme):
     """I numeri di rand() dopo srand(seme), nella libreria C dei programmi provati."""
-    if dialogo.SISTEMA == "windows":
+    if modello.SISTEMA == "windows":
         # msvcrt: congruenziale lineare su 32 bit, rand() ne da' i bit da 16 a 30
         stato = seme % 2**32
         while True:
@@ -67,14 +68,34 @@ def controlla(uscita, errore, stato):
 
 def al_secondo(eseguibile, t):
     """Esegue il programma con l'orologio fermo (non solo fatto partire) al secondo t."""
-    prima, env = orologio_fermo(t)
-    return controlla(*esegui(eseguibile, prima=prima, env=env))
+    return controlla(*esegui(comando(eseguibile), env=orologio_fermo(t)))
 
 
 def con_l_orologio_vero(eseguibile, attesa):
     """Senza faketime il seme e' un secondo fra l'avvio e la fine del programma."""
     prima = int(time.time())
-    uscita = controlla(*esegui(eseguibile))
+    uscita = controlla(*esegui(comando(eseguibile)))
     dopo = int(time.time())
     assert uscita in {attesa(t) for t in range(prima, dopo + 1)}, \
         f"nessun secondo fra {prima} e {dopo} da' {uscita!r}"
+
+
+def prove_del_generatore(attesa):
+    """Le prove comuni ai programmi dei numeri casuali, data la funzione che dice
+    l'uscita attesa per ogni seme: i numeri sono quelli della libreria per i
+    secondi dell'orologio (anche prima del 1970), e con l'orologio vero il seme
+    e' il secondo dell'avvio."""
+    def i_numeri_sono_quelli_della_libreria_per_i_secondi_dell_orologio(eseguibile, istanti=ISTANTI):
+        for t in istanti:
+            uscita = al_secondo(eseguibile, t)
+            assert uscita == attesa(t), f"al secondo {t}: {uscita!r}\n  attesa: {attesa(t)!r}"
+
+    def anche_prima_del_1970(eseguibile):
+        prima_del_1970()
+        i_numeri_sono_quelli_della_libreria_per_i_secondi_dell_orologio(eseguibile, ISTANTI_PRIMA_DEL_1970)
+
+    def con_l_orologio_vero_il_seme_e_il_secondo_dell_avvio(eseguibile):
+        con_l_orologio_vero(eseguibile, attesa)
+
+    return [i_numeri_sono_quelli_della_libreria_per_i_secondi_dell_orologio, anche_prima_del_1970,
+            con_l_orologio_vero_il_seme_e_il_secondo_dell_avvio]
