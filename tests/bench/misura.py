@@ -422,7 +422,7 @@ class Comando:
 
     def riga(self):
         """Il comando come lo si scriverebbe, con la pipe delle risposte."""
-        testo = " ".join(os.path.basename(a) if os.path.isabs(a) else a for a in self.argv)
+        testo = " ".join([os.path.basename(self.argv[0]), *self.argv[1:]])
         return f"cat {os.path.basename(self.ingresso)} | {testo}" if self.ingresso else testo
 
 
@@ -598,7 +598,7 @@ def tabella(casi, giri):
         cella_pav = cella_rap = ""
         if pavimento:
             rp = t / sec(pavimento)
-            cella_pav = f"`{pavimento.riga()}` {sec(pavimento):.3f} s"
+            cella_pav = f"`{pavimento.riga()}` {sec(pavimento):.3f} s".replace("|", "\\|")  # | in una tabella
             cella_rap = f"{rp:.2f}×"
             if max_pav:
                 obiettivi.append(f"nostro/pavimento ≤ {max_pav}")
