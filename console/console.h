@@ -20,6 +20,8 @@
 //   stessa domanda viene riproposta.
 // - Se l'input finisce prima di una risposta compare "Input terminato" e il
 //   programma termina normalmente (stato 0).
+// - Se chi legge l'uscita se ne va (una pipe chiusa, "star_grid | head") il
+//   programma termina li', in silenzio e con stato 0.
 // - I conti interi che uscirebbero dai 32 bit non danno mai valori sbagliati:
 //   somma_intera e prodotto_intero avvisano e terminano il programma.
 #pragma once
@@ -35,8 +37,11 @@
 #include "formato.h"
 #include "grammatica.h"
 
-// Scrive un messaggio: il formato e' quello di printf (%i, %f, %.2f, %.1f, %s)
-// ed e' controllato contro i valori durante la compilazione.
+// Scrive un messaggio: il formato e' quello di printf (%i, %f, %.Nf con N da 0
+// a 9, %s, %%; l'elenco in formato.h) ed e' controllato contro i valori durante
+// la compilazione. Il testo passa dal buffer dell'uscita, printf no: un printf
+// in mezzo a scrivi esce prima di quanto scritto con scrivi e non ancora
+// svuotato, cioe' fuori ordine. Un programma usa l'uno o l'altro.
 template <class... A>
 void scrivi(console::dettaglio::Formato<std::type_identity_t<A>...> formato, const A&... valori);
 
@@ -75,7 +80,9 @@ void pulisci_schermo();
 
 // Un file di dati da leggere, aperto per nome nella cartella di lavoro. Legge
 // numeri con la stessa grammatica delle risposte da tastiera, a blocchi e con
-// memoria costante, come fscanf con "%i" e "%f":
+// memoria costante, come fscanf con "%i" e "%f", e allo stesso modo su ogni
+// sistema: la firma UTF-8 (BOM) in testa al file si salta, un byte 0x1A e'
+// un dato come un altro anche su Windows, gli a capo CRLF sono spazi.
 //
 //     FileDati file1("dati.dat");
 //     if (!file1.aperto()) ...

@@ -1,4 +1,5 @@
-// Interno alla libreria: quello che la console di Windows fa diversamente.
+// Interno alla libreria: quello che la console di Windows fa diversamente, e la
+// fine silenziosa quando l'uscita non c'e' piu'.
 #pragma once
 
 namespace console::dettaglio {
@@ -12,6 +13,10 @@ namespace console::dettaglio {
 // programma e' lanciato da un prompt, che e' attaccato alla stessa console.
 bool pausa_prima_di_chiudere(unsigned long processi_sulla_console, bool ingresso_dalla_console,
                              bool uscita_sulla_console);
+
+// Chi legge l'uscita non c'e' piu': il programma finisce subito, con stato 0.
+// Su Windows prima rimette com'erano le tabelle dei caratteri della console.
+[[noreturn]] void finisci_in_silenzio();
 
 #if defined(_WIN32)
 // Pulisce la finestra della console; se l'uscita non e' una console non fa nulla.

@@ -1,24 +1,39 @@
 // La lettura dei file di dati.
+#include <algorithm>
+#include <string>
+
 #include "console.h"
 
-FileDati::FileDati(const char* nome) : file_(std::fopen(nome, "r"))
+// In binario anche su Windows: in modo testo un byte 0x1A (Ctrl+Z) chiuderebbe
+// il file li', e si leggerebbe solo una parte dei dati dicendo che erano tutti.
+// Gli a capo CRLF non cambiano nulla: "\r" e' uno spazio come gli altri.
+FileDati::FileDati(const char* nome) : file_(std::fopen(nome, "rb"))
 {
     if (file_ == nullptr)
         return;
     // Su alcuni sistemi anche una cartella si apre: ci si accorge che non e' un
     // file solo leggendola. Meglio dirlo subito che scambiarla per un file vuoto.
-    // Il byte si rimette al suo posto, e la prova non passa dalla sorgente: un
-    // file vuoto appena aperto non ha ancora l'indicatore di fine acceso.
-    int primo = std::fgetc(file_);
-    if (primo == EOF && std::ferror(file_)) {
+    // I primi byte non passano dalla sorgente: un file vuoto appena aperto non
+    // ha ancora l'indicatore di fine acceso.
+    char inizio[3];
+    const std::size_t letti = std::fread(inizio, 1, sizeof inizio, file_);
+    if (letti == 0 && std::ferror(file_)) {
         chiudi();
         return;
     }
-    if (primo != EOF)
-        std::ungetc(primo, file_);
+    // Il Blocco note di Windows salva "UTF-8 con BOM" mettendo in testa al file
+    // questa firma: non e' un dato, si salta. Solo lei e solo all'inizio.
+    std::string primi(inizio, letti);
+    if (primi == "\xEF\xBB\xBF")
+        primi.clear();
     std::FILE* f = file_;
     sorgente_ = std::make_unique<console::dettaglio::Sorgente>(
-        [f](char* dove, std::size_t quanti) { return std::fread(dove, 1, quanti, f); },
+        [f, primi](char* dove, std::size_t quanti) mutable {
+            const std::size_t n = std::min(quanti, primi.size());
+            primi.copy(dove, n);
+            primi.erase(0, n);
+            return n + std::fread(dove + n, 1, quanti - n, f);
+        },
         console::dettaglio::blocco_file_dati);
     leggibile_ = true;
 }

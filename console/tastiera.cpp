@@ -6,7 +6,6 @@
 
 #include "console.h"
 #include "console_windows.h"
-#include "uscita.h"
 
 #if defined(_WIN32)
 #include <io.h>
@@ -19,6 +18,10 @@
 namespace console::dettaglio {
 
 namespace {
+
+#if !CONSOLE_POSIX
+constexpr std::size_t pezzo_dalla_console = 4096;
+#endif
 
 // Prende dallo standard input quello che c'e' gia' (al terminale: la riga
 // appena battuta) senza aspettare che il blocco sia pieno. Prima di mettersi in
@@ -36,7 +39,13 @@ std::size_t leggi_tastiera(char* dove, std::size_t quanti)
     }
 #else
     // In modo testo: CRLF diventa '\n', e Ctrl+Z all'inizio di una riga vale
-    // come fine dell'input.
+    // come fine dell'input. Dalla console a pezzi piccoli: prima di Windows 8
+    // una lettura piu' grande del buffer che la console divide con il
+    // programma (64 KB, meno in pratica) fallisce, e varrebbe come fine
+    // dell'input alla prima domanda. Una pipe o un file si leggono interi.
+    static const bool dalla_console = ::_isatty(0) != 0;
+    if (dalla_console && quanti > pezzo_dalla_console)
+        quanti = pezzo_dalla_console;
     int letti = ::_read(0, dove, static_cast<unsigned>(quanti));
     return letti > 0 ? static_cast<std::size_t>(letti) : 0;
 #endif

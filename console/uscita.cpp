@@ -1,30 +1,44 @@
 // L'uscita bufferizzata e la scrittura dei numeri.
 #include <charconv>
 #include <cmath>
+#include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 
 #include "console.h"
-#include "uscita.h"
+#include "console_windows.h"
 
 namespace console::dettaglio {
 
 namespace {
-
-// Il buffer (in console.h) e' abbastanza grande perche' una griglia o una
-// tabella lunga esca con poche scritture, abbastanza piccolo da non pesare.
-auto& buffer = buffer_uscita;
-auto& usati = usati_uscita;
 
 // Svuota il buffer anche quando il programma finisce, su ogni strada: ritorno
 // da main o std::exit.
 // Il buffer e' gia' questo: stdout senza un suo buffer manda ogni blocco con una
 // sola scrittura.
 struct SvuotaAllaFine {
-    SvuotaAllaFine() { std::setvbuf(stdout, nullptr, _IONBF, 0); }
+    SvuotaAllaFine()
+    {
+        std::setvbuf(stdout, nullptr, _IONBF, 0);
+#if defined(SIGPIPE)
+        // Una scrittura su una pipe chiusa ("star_grid | head") non deve
+        // uccidere il programma: la vede scrivi_davvero, che lo fa finire.
+        std::signal(SIGPIPE, SIG_IGN);
+#endif
+    }
     ~SvuotaAllaFine() { svuota_uscita(); }
 } svuota_alla_fine;
+
+// Scrive sullo standard output. Se la scrittura non riesce chi leggeva non c'e'
+// piu' (la pipe e' stata chiusa, come da "head", o la console non c'e' piu'):
+// non resta nessuno a cui scrivere, e il programma finisce li', in silenzio e
+// con stato 0 come sempre.
+void scrivi_davvero(const char* dati, std::size_t quanti)
+{
+    if (std::fwrite(dati, 1, quanti, stdout) != quanti)
+        finisci_in_silenzio();
+}
 
 // Lo spazio che basta a un numero scritto: un long long ha al piu' 20
 // caratteri, il float piu' grande con 9 decimali ne ha 50.
@@ -157,23 +171,23 @@ void formatta(Destinazione& d, std::string_view formato, Valori valori)
 
 void svuota_uscita()
 {
-    if (usati > 0)
-        std::fwrite(buffer, 1, usati, stdout);
-    usati = 0;
-    std::fflush(stdout);
+    const std::size_t quanti = usati_uscita;
+    usati_uscita = 0;
+    if (quanti > 0)
+        scrivi_davvero(buffer_uscita, quanti);
 }
 
 void scrivi_testo(std::string_view testo)
 {
-    if (testo.size() > sizeof buffer - usati) {
+    if (testo.size() > sizeof buffer_uscita - usati_uscita) {
         svuota_uscita();
-        if (testo.size() > sizeof buffer) {
-            std::fwrite(testo.data(), 1, testo.size(), stdout);
+        if (testo.size() > sizeof buffer_uscita) {
+            scrivi_davvero(testo.data(), testo.size());
             return;
         }
     }
-    std::memcpy(buffer + usati, testo.data(), testo.size());
-    usati += testo.size();
+    std::memcpy(buffer_uscita + usati_uscita, testo.data(), testo.size());
+    usati_uscita += testo.size();
 }
 
 void scrivi_con_percento(std::string_view testo)
@@ -187,24 +201,25 @@ void scrivi_con_percento(std::string_view testo)
 
 void scrivi_intero(long long valore)
 {
-    if (sizeof buffer - usati < spazio_numero)
+    if (sizeof buffer_uscita - usati_uscita < spazio_numero)
         svuota_uscita();
-    char* d = buffer + usati;
+    char* d = buffer_uscita + usati_uscita;
     if (valore >= -2147483647 && valore <= 2147483647) {  // il caso comune: conti a 32 bit, piu' svelti
         *d = '-';
         d += valore < 0 ? 1 : 0;
         d = cifre(d, static_cast<std::uint32_t>(valore < 0 ? -valore : valore));
     } else {
-        d = std::to_chars(d, buffer + sizeof buffer, valore).ptr;
+        d = std::to_chars(d, buffer_uscita + sizeof buffer_uscita, valore).ptr;
     }
-    usati = static_cast<std::size_t>(d - buffer);
+    usati_uscita = static_cast<std::size_t>(d - buffer_uscita);
 }
 
 void scrivi_decimale(float valore, int decimali)
 {
-    if (sizeof buffer - usati < spazio_numero)
+    if (sizeof buffer_uscita - usati_uscita < spazio_numero)
         svuota_uscita();
-    usati = static_cast<std::size_t>(scrivi_decimale_in(buffer + usati, valore, decimali) - buffer);
+    usati_uscita =
+        static_cast<std::size_t>(scrivi_decimale_in(buffer_uscita + usati_uscita, valore, decimali) - buffer_uscita);
 }
 
 std::string componi(std::string_view formato, Valori valori)

@@ -2,103 +2,157 @@
 """La console di Windows, provata sotto Wine in un terminale vero (tmux), dove
 Wine fa da console di Windows: la tabella dei caratteri 1252 per quello che il
 programma scrive e per quello che si batte, rimessa com'era alla fine (anche
-quando il programma termina con std::exit), e la pausa prima di chiudere solo
-quando la finestra e' del programma e nulla e' rediretto.
+quando il programma termina con std::exit, e anche con due programmi nostri
+insieme sulla stessa console), mai cambiata con ingresso e uscita rediretti, e
+la pausa prima di chiudere solo quando la finestra e' del programma e nulla e'
+rediretto.
+
+I dialoghi sono quelli delle tabelle di tests/casi, giocati alla tastiera: ogni
+risposta si batte quando la sua domanda e' sullo schermo, e alla fine sullo
+schermo deve esserci tutta la sessione, risposte comprese.
 
 Dal prompt dei comandi (cmd di Wine) la console e' condivisa: prima del
 programma le tabelle si portano a 850 (chcp 850); prima e dopo il programma
-TABELLE_CONSOLE (tabelle_console.exe) scrive quelle che trova.
+la sonda tabelle_console.exe scrive quelle che trova.
 
-Uso: console_windows.py WINE CARTELLA_ESEGUIBILI TABELLE_CONSOLE
+Uso: console_windows.py WINE CARTELLA_ESEGUIBILI CARTELLA_SONDE
+     (CARTELLA_SONDE: dove sono tabelle_console.exe e due_sulla_console.exe)
 """
 
+import dataclasses
 import os
 import shutil
 import sys
 
 from terminale_tmux import Terminale
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "verificatore"))
+import modello  # noqa: E402
 
-SONDA = ""
 PRIMA = "tabelle 850 850"
 
-
-def dal_prompt(t, wine, cartella_bin, programma):
-    shutil.copy(os.path.join(cartella_bin, programma + ".exe"), t.cartella)
-    shutil.copy(SONDA, os.path.join(t.cartella, "tabelle.exe"))
-    t.avvia([wine, "cmd", "/c", f"chcp 850 >nul & tabelle.exe & {programma}.exe & tabelle.exe"])
+WINE = CARTELLA_BIN = SONDE = ""
 
 
-def dopo(schermo, testo):
-    """Quello che sullo schermo viene dopo `testo`, che deve esserci."""
-    assert testo in schermo, f"manca {testo!r}; sullo schermo:\n{schermo}"
-    return schermo.split(testo, 1)[1]
+def caso_della_tabella(programma, nome):
+    """Il caso `nome` della tabella tests/casi/<programma>.py."""
+    trovati = [c for c in modello.casi(programma) if getattr(c, "nome", None) == nome]
+    assert len(trovati) == 1, f"in casi/{programma}.py non c'e' il caso {nome!r}"
+    return trovati[0]
 
 
-def la_e_si_vede_e_le_tabelle_tornano_com_erano(wine, cartella_bin):
-    with Terminale() as t:
-        dal_prompt(t, wine, cartella_bin, "five_tries")
-        t.aspetta(lambda: "fr 1 e 40-->" in t.schermo(), "la prima domanda")
-        t.batti("150")
-        t.aspetta_fine()
-        schermo = t.schermo()
-        resto = dopo(dopo(schermo, PRIMA), "\nLa somma \u00e8 150")
-        assert PRIMA in resto, f"tabelle dopo il programma:\n{schermo}"
-        assert "Premi Invio" not in schermo, f"dal prompt non deve aspettare:\n{schermo}"
+def con_al_posto_di(c, vecchio, nuovo):
+    """Lo stesso caso con un testo al posto di un altro, nelle domande e nelle risposte."""
+    def cambia(b):
+        return None if b is None else b.replace(vecchio.encode("cp1252"), nuovo.encode("cp1252"))
+    return dataclasses.replace(c, passi=[(cambia(testo), cambia(risposta)) for testo, risposta in c.passi])
 
 
-def un_nome_con_l_accento_torna_come_battuto(wine, cartella_bin):
-    with Terminale() as t:
-        dal_prompt(t, wine, cartella_bin, "jury_scores")
-        t.aspetta(lambda: "numero dei candidati" in t.schermo(), "la prima domanda")
-        t.batti("1")
-        t.aspetta(lambda: "nome del candidato" in t.schermo(), "la domanda del nome")
-        t.batti("Niccol\u00f2 " + "7 " * 10)  # il nome e i dieci voti su una riga
-        t.aspetta_fine()
-        schermo = t.schermo()
-        dopo(schermo, "candidato con miglior media: Niccol\u00f2\n")
+def sullo_schermo(testo):
+    """Come appare sullo schermo un testo del programma (a un byte per carattere,
+    tabella 1252): senza gli spazi in fondo alle righe, che il terminale non tiene."""
+    return "\n".join(riga.rstrip() for riga in testo.decode("cp1252").split("\n"))
 
 
-def anche_dopo_std_exit_la_tabella_torna_com_era(wine, cartella_bin):
-    with Terminale() as t:
-        dal_prompt(t, wine, cartella_bin, "additive_series")
-        t.aspetta(lambda: "Inserisci N (>0)" in t.schermo(), "la domanda")
-        t.batti("50")
-        t.aspetta_fine()
-        schermo = t.schermo()
-        resto = dopo(dopo(schermo, PRIMA), "Risultato troppo grande per un numero intero")
-        assert PRIMA in resto, f"tabelle dopo il programma:\n{schermo}"
+def schermo(t):
+    """Lo schermo, senza le righe vuote in fondo."""
+    return sullo_schermo(t.schermo().encode("cp1252", "replace")).rstrip("\n")
 
 
-def nella_sua_finestra_con_le_risposte_da_un_file_non_aspetta(wine, cartella_bin):
-    with Terminale() as t:
+def dopo(testo, pezzo):
+    """Quello che in `testo` viene dopo `pezzo`, che deve esserci."""
+    assert pezzo in testo, f"manca {pezzo!r}; sullo schermo:\n{testo}"
+    return testo.split(pezzo, 1)[1]
+
+
+def gioca(t, c):
+    """Batte le risposte del caso, ognuna quando la sua domanda e' sullo schermo;
+    rende la sessione intera come deve apparire."""
+    t.aspetta(t.crudo, "la console di Wine nel terminale")  # prima i tasti andrebbero persi
+    sessione = b""
+    for testo, risposta in c.passi:
+        sessione += testo
+        if risposta is None:
+            continue
+        atteso = sullo_schermo(sessione)
+        t.aspetta(lambda: schermo(t).endswith(atteso), f"la domanda {atteso[-60:]!r}")
+        t.batti(risposta.decode("cp1252").rstrip("\n"))
+        sessione += risposta
+    return sullo_schermo(sessione)
+
+
+# Dal prompt: la sessione intera sullo schermo, con la "è" e i caratteri
+# battuti com'erano; prima e dopo le tabelle di prima; nessuna pausa. Ogni riga:
+# il programma, il caso della sua tabella, un testo da cambiare nel caso, e
+# che cosa gira dopo il programma (l'ultima sonda compresa).
+SONDA = ["tabelle.exe"]
+DAL_PROMPT = [
+    ("five_tries", "150 al secondo tentativo ferma e si somma", None, SONDA),  # la "è" della somma
+    ("additive_series", "N = 47: dopo il 46esimo termine l'avviso", None, SONDA),  # la fine con std::exit
+    ("jury_scores", "un candidato, voti da 1 a 10", ("Anna", "Niccol\u00f2"), SONDA),  # un nome con l'accento
+    # Due programmi nostri insieme sulla stessa console: il primo cambia le
+    # tabelle, il secondo parte e le trova gia' cambiate, il primo finisce, poi
+    # il secondo; alla fine la console ha quelle di prima del primo. L'ultima
+    # sonda aspetta che il secondo sia finito.
+    ("five_tries", "100 alla prima risposta", None, ["due_sulla_console.exe", "tabelle.exe secondo.pid"]),
+]
+
+
+def la_sessione_dal_prompt_e_le_tabelle_tornano_com_erano():
+    for programma, nome, cambio, dopo_il_programma in DAL_PROMPT:
+        c = caso_della_tabella(programma, nome)
+        if cambio:
+            c = con_al_posto_di(c, *cambio)
+        with Terminale() as t:
+            shutil.copy(os.path.join(SONDE, "due_sulla_console.exe"), t.cartella)
+            shutil.copy(os.path.join(SONDE, "tabelle_console.exe"), os.path.join(t.cartella, "tabelle.exe"))
+            shutil.copy(os.path.join(CARTELLA_BIN, programma + ".exe"), t.cartella)
+            t.avvia([WINE, "cmd", "/c", " & ".join(["chcp 850 >nul", "tabelle.exe", programma + ".exe",
+                                                   *dopo_il_programma])])
+            sessione = gioca(t, c)
+            t.aspetta_fine()
+            resto = dopo(dopo(schermo(t), PRIMA + "\n"), sessione)
+            assert resto.startswith(PRIMA), f"{programma}, {nome}: tabelle alla fine:\n{schermo(t)}"
+            assert "Premi Invio" not in resto, f"{programma}: dal prompt non deve aspettare:\n{schermo(t)}"
+
+
+def nella_sua_finestra_con_le_risposte_da_un_file_non_aspetta():
+    c = caso_della_tabella("five_tries", "150 al secondo tentativo ferma e si somma")
+    with Terminale(colonne=200) as t:  # senza le risposte battute, le domande stanno su una riga
         with open(os.path.join(t.cartella, "risposte.txt"), "wb") as f:
-            f.write(b"10\r\n150\r\n")
-        t.avvia([wine, os.path.join(cartella_bin, "five_tries.exe")], ingresso="risposte.txt")
+            f.write(b"".join(r.replace(b"\n", b"\r\n") for _, r in c.passi if r))
+        t.avvia([WINE, os.path.join(CARTELLA_BIN, "five_tries.exe")], ingresso="risposte.txt")
         t.aspetta_fine()
-        schermo = t.schermo()
-        dopo(schermo, "I tentativi sono 2\nLa somma \u00e8 160")
-        assert "Premi Invio" not in schermo, f"con l'ingresso da un file non deve aspettare:\n{schermo}"
+        uscita = sullo_schermo(b"".join(testo for testo, _ in c.passi))
+        assert uscita in schermo(t), f"manca {uscita!r}; sullo schermo:\n{schermo(t)}"
+        assert "Premi Invio" not in schermo(t), f"con l'ingresso da un file non deve aspettare:\n{schermo(t)}"
+
+
+def con_ingresso_e_uscita_rediretti_la_console_resta_com_e():
+    with Terminale() as t:
+        shutil.copy(os.path.join(SONDE, "due_sulla_console.exe"), t.cartella)
+        t.avvia([WINE, "cmd", "/c", "chcp 850 >nul & due_sulla_console.exe dentro <nul >dentro.txt"])
+        t.aspetta_fine()
+        assert t.leggi("dentro.txt").rstrip() == PRIMA, f"mentre girava: {t.leggi('dentro.txt')!r}"
 
 
 CASI = [
-    la_e_si_vede_e_le_tabelle_tornano_com_erano,
-    un_nome_con_l_accento_torna_come_battuto,
-    anche_dopo_std_exit_la_tabella_torna_com_era,
+    la_sessione_dal_prompt_e_le_tabelle_tornano_com_erano,
     nella_sua_finestra_con_le_risposte_da_un_file_non_aspetta,
+    con_ingresso_e_uscita_rediretti_la_console_resta_com_e,
 ]
 
 
 def main():
-    global SONDA
+    global WINE, CARTELLA_BIN, SONDE
     if len(sys.argv) != 4:
         print(__doc__)
         return 2
-    wine, cartella_bin, SONDA = sys.argv[1], os.path.abspath(sys.argv[2]), sys.argv[3]
+    WINE, CARTELLA_BIN, SONDE = sys.argv[1], os.path.abspath(sys.argv[2]), os.path.abspath(sys.argv[3])
     falliti = 0
     for c in CASI:
         try:
-            c(wine, cartella_bin)
+            c()
             print(f"ok      {c.__name__}")
         except Exception as e:
             falliti += 1

@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """Il pacchetto per Windows contiene quello che deve: fatto con cpack in una
 cartella temporanea, lo zip deve avere, in una sola cartella, un .exe per ogni
-esercizio, i file di dati di prova identici a quelli di examples/ e LEGGIMI.txt
-con gli a capo CRLF; nient'altro. Ogni .exe deve chiedere solo DLL di Windows
+esercizio, i file di dati di prova uguali a quelli di examples/ e LEGGIMI.txt,
+tutti con gli a capo CRLF; nient'altro. Ogni .exe deve chiedere solo DLL di Windows
 stesso: le librerie di MinGW (libstdc++, libgcc, libwinpthread) stanno dentro.
 
 Uso: pacchetto_windows.py CPACK CPACK_CONFIG OBJDUMP CARTELLA_SORGENTI
@@ -46,13 +46,14 @@ def main():
 
             for nome in DATI:
                 with open(os.path.join(sorgenti, "examples", nome), "rb") as f:
-                    if f"{CARTELLA}/{nome}" in nomi and z.read(f"{CARTELLA}/{nome}") != f.read():
-                        sbagli.append(f"{nome} non e' quello di examples/")
+                    atteso = f.read().replace(b"\n", b"\r\n")
+                if f"{CARTELLA}/{nome}" in nomi and z.read(f"{CARTELLA}/{nome}") != atteso:
+                    sbagli.append(f"{nome} non e' quello di examples/ con gli a capo CRLF")
 
             if f"{CARTELLA}/LEGGIMI.txt" in nomi:
                 leggimi = z.read(f"{CARTELLA}/LEGGIMI.txt")
-                if b"\r\n" not in leggimi or leggimi.replace(b"\r\n", b"").count(b"\n") \
-                        or leggimi.replace(b"\r\n", b"").count(b"\r"):
+                senza = leggimi.replace(b"\r\n", b"")
+                if b"\r\n" not in leggimi or b"\n" in senza or b"\r" in senza:
                     sbagli.append("LEGGIMI.txt non ha solo a capo CRLF")
                 for e in esercizi:
                     if e.encode() not in leggimi:

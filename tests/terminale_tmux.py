@@ -12,9 +12,13 @@ import os
 import shlex
 import subprocess
 import tempfile
+import termios
 import time
 
-ATTESA_TMUX = 10  # secondi al massimo per ogni cosa che deve comparire
+# Secondi al massimo per ogni cosa che deve comparire: un limite largo, per una
+# macchina carica, che non costa nulla quando tutto va bene (l'attesa finisce
+# appena la cosa c'e').
+ATTESA_TMUX = float(os.environ.get("ATTESA_TMUX", "60"))
 
 
 class Terminale:
@@ -30,6 +34,11 @@ class Terminale:
             f.write("set -g remain-on-exit on\nset -g history-limit 5000\n")
         self.env = {k: v for k, v in os.environ.items() if k != "TMUX"}
         self.env.setdefault("TERM", "xterm")
+        # La cartella di runtime dell'utente, privata (0700) come quella che il
+        # sistema da' a chi entra: senza, Wine 10 scrive sullo standard error
+        # "error: XDG_RUNTIME_DIR is invalid or not set in the environment."
+        self.env["XDG_RUNTIME_DIR"] = os.path.join(self.cartella, "runtime")
+        os.mkdir(self.env["XDG_RUNTIME_DIR"], 0o700)
         return self
 
     def __exit__(self, *errore):
@@ -51,8 +60,20 @@ class Terminale:
                   "-c", self.cartella, f"{riga} 2>errore; echo $? >stato")
 
     def schermo(self):
-        """Tutto quello che c'e' sullo schermo, righe scorse comprese."""
-        return self.tmux("capture-pane", "-p", "-S", "-", "-t", "prova")
+        """Tutto quello che c'e' sullo schermo, righe scorse comprese; una riga piu'
+        lunga dello schermo resta una riga sola."""
+        return self.tmux("capture-pane", "-p", "-J", "-S", "-", "-t", "prova")
+
+    def crudo(self):
+        """Vero quando il terminale non e' piu' a righe (ICANON spento): sotto Wine
+        vuol dire che la console di Wine ha preso il terminale, e i tasti battuti
+        da qui in poi arrivano al programma."""
+        tty = self.tmux("display-message", "-p", "-t", "prova", "#{pane_tty}").strip()
+        fd = os.open(tty, os.O_RDONLY | os.O_NOCTTY)
+        try:
+            return not termios.tcgetattr(fd)[3] & termios.ICANON
+        finally:
+            os.close(fd)
 
     def aspetta(self, condizione, che_cosa):
         scadenza = time.monotonic() + ATTESA_TMUX
@@ -62,10 +83,11 @@ class Terminale:
             time.sleep(0.05)
         raise AssertionError(f"non compare {che_cosa}; sullo schermo:\n{self.schermo()}")
 
-    def batti(self, testo):
+    def batti(self, testo, invio=True):
         if testo:
             self.tmux("send-keys", "-t", "prova", "-l", testo)
-        self.tmux("send-keys", "-t", "prova", "Enter")
+        if invio:
+            self.tmux("send-keys", "-t", "prova", "Enter")
 
     def leggi(self, nome):
         try:

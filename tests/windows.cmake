@@ -1,5 +1,7 @@
-# Le prove dei programmi per Windows compilati da Linux: i casi di dialogo
-# sotto Wine, un programma sbagliato apposta e il pacchetto da distribuire.
+# Le prove dei programmi per Windows compilati da Linux: i casi di dialogo, le
+# prove della libreria e il corpus dei lettori di numeri sotto Wine (con la
+# libreria C++ di MinGW, non quella di Linux), un programma sbagliato apposta,
+# la console di Windows e il pacchetto da distribuire.
 
 list(GET CMAKE_CROSSCOMPILING_EMULATOR 0 wine)
 if(NOT wine)
@@ -12,7 +14,26 @@ find_program(ESERCIZI_WINESERVER NAMES wineserver64 wineserver HINTS ${cartella_
 # dell'utente. WINEDEBUG=-all zittisce i messaggi di Wine stesso sullo standard
 # error: quello che ci resta l'ha scritto il programma (lo mostra la prova
 # dialogo.stderr_guasto).
-set(ambiente_wine WINEPREFIX=${CMAKE_BINARY_DIR}/wine WINEDEBUG=-all WINEDLLOVERRIDES=mscoree,mshtml=)
+# Ogni attesa di un testo (ATTESA per ogni scambio, DURATA_MASSIMA per ogni
+# caso, in dialogo.py) e' un limite largo: finisce appena il testo arriva e non
+# costa nulla quando tutto va bene, ma su una macchina carica Wine puo' metterci
+# secondi ad avviare un programma.
+set(ambiente_wine WINEPREFIX=${CMAKE_BINARY_DIR}/wine WINEDEBUG=-all WINEDLLOVERRIDES=mscoree,mshtml=
+                  ATTESA=60 DURATA_MASSIMA=300)
+
+# GoogleTest compilata qui con MinGW, dai sorgenti che Debian installa con
+# libgtest-dev (la libreria installata e' per Linux).
+find_path(ESERCIZI_GOOGLETEST CMakeLists.txt PATHS /usr/src/googletest/googletest /usr/src/gtest
+          NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH)
+if(NOT ESERCIZI_GOOGLETEST)
+  message(FATAL_ERROR "Per le prove della libreria sotto Wine servono i sorgenti di GoogleTest. "
+                      "Su Debian: sudo apt-get install libgtest-dev")
+endif()
+add_library(gtest_windows STATIC ${ESERCIZI_GOOGLETEST}/src/gtest-all.cc ${ESERCIZI_GOOGLETEST}/src/gtest_main.cc)
+target_include_directories(gtest_windows SYSTEM PUBLIC ${ESERCIZI_GOOGLETEST}/include
+                           PRIVATE ${ESERCIZI_GOOGLETEST})
+target_compile_options(gtest_windows PRIVATE -w)  # gli avvisi sarebbero di GoogleTest, non nostri
+add_library(GTest::gtest_main ALIAS gtest_windows)
 
 # Wine parte una volta prima delle prove (avvia_wine.sh) e si spegne alla fine.
 add_test(NAME wine.avvio
@@ -39,14 +60,19 @@ set_tests_properties(dialogo.stderr_guasto PROPERTIES
 
 # La console di Windows (tabelle dei caratteri, pausa) nella console di Wine;
 # tabelle_console dice quali tabelle trova la console prima e dopo un programma.
+# due_sulla_console mette due programmi nostri sulla stessa console.
 add_executable(tabelle_console tabelle_console.cpp)
-set_target_properties(tabelle_console PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+add_executable(due_sulla_console due_sulla_console.cpp)
+target_link_libraries(due_sulla_console PRIVATE console)
+set_target_properties(tabelle_console due_sulla_console PROPERTIES
+                      RUNTIME_OUTPUT_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
 add_test(NAME console_windows
          COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/console_windows.py ${wine}
-                 $<TARGET_FILE_DIR:five_tries> $<TARGET_FILE:tabelle_console>)
+                 $<TARGET_FILE_DIR:five_tries> ${CMAKE_CURRENT_BINARY_DIR})
 
-set_tests_properties(${prove_dialogo} dialogo.stderr_guasto console_windows PROPERTIES
-                     ENVIRONMENT "${ambiente_wine}" FIXTURES_REQUIRED wine)
+# Tutto quello che gira sotto Wine (prove_sotto_wine: anche le prove della
+# libreria, in tests/CMakeLists.txt).
+set(prove_sotto_wine ${prove_dialogo} dialogo.stderr_guasto console_windows)
 
 # Il pacchetto da distribuire: contenuto e DLL chieste dagli .exe.
 add_test(NAME pacchetto.zip

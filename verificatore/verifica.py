@@ -7,6 +7,7 @@ quali supera.
     ./verifica NOME                la consegna dell'esercizio
     ./verifica NOME FILE           FILE: sorgente .c o .cpp, oppure un eseguibile
     ./verifica NOME CARTELLA       ogni .c e .cpp della cartella, in una tabella
+    ./verifica --vpl DEST [NOME...]  gli esercizi come attivita' VPL (vpl.py)
 """
 
 import itertools
@@ -361,6 +362,7 @@ def uso():
           "  ./verifica NOME FILE       verifica una soluzione (sorgente .c o .cpp, o eseguibile)\n"
           "  ./verifica NOME CARTELLA   verifica ogni .c e .cpp della cartella (una classe)\n"
           "  ./verifica NOME            mostra la consegna dell'esercizio\n"
+          "  ./verifica --vpl DESTINAZIONE [NOME...]   gli esercizi come attivita' VPL di Moodle\n"
           "\nEsercizi:")
     cartella_prima = None
     for nome, cartella in esercizi().items():
@@ -372,6 +374,9 @@ def uso():
 
 
 def main(argomenti):
+    if argomenti[:1] == ["--vpl"]:
+        import vpl
+        return vpl.main(argomenti[1:])
     if not argomenti or argomenti[0] in ("-h", "--help", "--aiuto"):
         uso()
         return 0

@@ -11,13 +11,15 @@ foreach(programma ${programmi})
   endif()
 endforeach()
 
-install(FILES ${CMAKE_SOURCE_DIR}/examples/dati.dat ${CMAKE_SOURCE_DIR}/examples/numeri.dat
+# I file di testo con gli a capo CRLF: il Blocco note dei Windows prima di
+# Windows 10 1809 mostrerebbe un file con i soli "\n" tutto su una riga.
+foreach(testo ${CMAKE_SOURCE_DIR}/examples/dati.dat ${CMAKE_SOURCE_DIR}/examples/numeri.dat
               ${CMAKE_SOURCE_DIR}/examples/voti.dat ${CMAKE_SOURCE_DIR}/examples/Clienti.txt
-        DESTINATION .)
-
-# Il Blocco note dei Windows meno recenti vuole gli a capo CRLF.
-configure_file(${CMAKE_CURRENT_LIST_DIR}/LEGGIMI.txt ${CMAKE_BINARY_DIR}/LEGGIMI.txt @ONLY NEWLINE_STYLE CRLF)
-install(FILES ${CMAKE_BINARY_DIR}/LEGGIMI.txt DESTINATION .)
+              ${CMAKE_CURRENT_LIST_DIR}/LEGGIMI.txt)
+  get_filename_component(nome ${testo} NAME)
+  configure_file(${testo} ${CMAKE_BINARY_DIR}/pacchetto/${nome} @ONLY NEWLINE_STYLE CRLF)
+  install(FILES ${CMAKE_BINARY_DIR}/pacchetto/${nome} DESTINATION .)
+endforeach()
 
 set(CPACK_GENERATOR ZIP)
 set(CPACK_PACKAGE_NAME esercizi-sui-cicli)

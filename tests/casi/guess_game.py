@@ -1,5 +1,3 @@
-import time
-
 import modello
 from modello import caso, esercizio
 from processo import comando
@@ -32,9 +30,9 @@ def schermo_pulito_nel_terminale(eseguibile):
         t.aspetta(lambda: "Inserisci il numero da indovinare" in t.schermo(), "la prima domanda")
         if modello.SISTEMA == "windows":
             # La console di Wine prende il terminale per se' poco dopo la prima
-            # scrittura: su una macchina carica i tasti battuti prima restano al
-            # terminale (compaiono come 4817^J) e il programma non li riceve.
-            time.sleep(1)
+            # scrittura: i tasti battuti prima resterebbero al terminale
+            # (compaiono come 4817^J) e il programma non li riceverebbe.
+            t.aspetta(t.crudo, "la console di Wine nel terminale")
         t.batti("4817")
         t.aspetta(lambda: "Tentativo 1 " in t.schermo(), "il primo tentativo")
         schermo = t.schermo()
@@ -47,7 +45,10 @@ def schermo_pulito_nel_terminale(eseguibile):
         t.aspetta(lambda: "complimenti" in t.schermo(), "il messaggio finale")
         if modello.SISTEMA == "windows":
             t.aspetta(lambda: "Premi Invio per chiudere" in t.schermo(), "la richiesta di Invio")
-            time.sleep(0.5)
+            # Un tasto senza Invio compare sullo schermo solo se il programma
+            # sta leggendo: aspetta davvero, e finisce con l'Invio.
+            t.batti("x", invio=False)
+            t.aspetta(lambda: "Premi Invio per chiuderex" in t.schermo(), "il tasto battuto durante l'attesa")
             assert not t.finito(), "il programma non ha aspettato Invio"
             t.batti("")
         t.aspetta_fine()

@@ -44,6 +44,28 @@ def prova_scrittura_a_blocchi(eseguibile):
     assert 0 < scritture <= 1000, f"{scritture} scritture per circa un milione di caratteri"
 
 
+def prova_pipe_chiusa(eseguibile):
+    """Come "star_grid | head -c 20": chi legge se ne va dopo 20 byte. Il
+    programma finisce da se', con stato 0 (non ucciso da SIGPIPE) e nulla sullo
+    standard error."""
+    with tempfile.TemporaryFile() as errore:
+        p = subprocess.Popen(comando(eseguibile), stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=errore)
+        try:
+            p.stdin.write(b"3000\n4000\n")  # 12 MB di griglia: molto piu' di quanto sta in una pipe
+            p.stdin.close()
+            inizio = p.stdout.read(20)
+            p.stdout.close()
+            stato = p.wait(timeout=120)
+        finally:
+            if p.poll() is None:
+                p.kill()
+                p.wait()
+        errore.seek(0)
+        scritto = errore.read(200)
+        assert inizio == b"N--> M--> " + b"*" * 10, inizio
+        assert (stato, scritto) == (0, b""), f"stato {stato} (atteso 0), standard error {scritto!r}"
+
+
 CASI = [
     esercizio(griglia(2, 3)),
     esercizio(griglia(1, 1)),
@@ -57,4 +79,5 @@ CASI = [
     caso("input finito prima di M", "N--> {1}M--> \nInput terminato"),
     prova_griglia_grande,
     prova_scrittura_a_blocchi,
+    prova_pipe_chiusa,
 ]

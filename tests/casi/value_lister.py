@@ -24,6 +24,14 @@ CASI = [
     esercizio(elenco("righe vuote e spazi in abbondanza", "\n\n  4  \n\n\t8\r\n\n15   \n\n\n", [4, 8, 15], TUTTI)),
     esercizio(elenco("vuoto", "", [], TUTTI)),
     esercizio(elenco("solo spazi e a capo", " \r\n\t\n", [], TUTTI)),
+    # come li salva il Blocco note: la firma di "UTF-8 con BOM" in testa si
+    # salta (una sola, e solo li'); "Unicode" (UTF-16) non si legge, come dice
+    # LEGGIMI.txt; un byte 0x1A (Ctrl+Z) e' un dato come un altro, anche su
+    # Windows, e non la fine del file
+    elenco("UTF-8 con BOM", "\xef\xbb\xbf4\r\n8\r\n", [4, 8], TUTTI),
+    elenco("due firme UTF-8: la seconda e' un dato", "\xef\xbb\xbf\xef\xbb\xbf4\n", [], NON_NUMERICI),
+    elenco("Unicode (UTF-16)", "\xff\xfe4\x00\r\x00\n\x00", [], NON_NUMERICI),
+    elenco("un byte 0x1A fra i numeri", "1 2\x1a 3 4\n", [1, 2], NON_NUMERICI),
     # la grammatica degli interi
     elenco("ottale, esadecimale e segni", "010 0x10 -0X1f +7 -0\n", [8, 16, -31, 7, 0], TUTTI),
     elenco("08 si legge come 0 e poi 8", "08\n", [0, 8], TUTTI),

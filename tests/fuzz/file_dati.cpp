@@ -3,7 +3,8 @@
 // strtol e strtof; la prima lettura che non da' valore ferma anche tutte le
 // successive; l'indicatore di fine si comporta come quello del C (acceso dalla
 // lettura che incontra la fine, mai prima), salvo che resta spento quando la
-// lettura si e' fermata su un dato sbagliato.
+// lettura si e' fermata su un dato sbagliato; la firma UTF-8 (BOM) in testa al
+// file si salta.
 //
 // Il byte 0 dice a turno se la lettura successiva e' intera (bit 0) o decimale
 // (bit 1); il resto e' il contenuto del file.
@@ -52,7 +53,8 @@ void leggi_file(const std::string& t, unsigned tipi)
     VERIFICA(file.aperto(), t, 0);
     VERIFICA(!file.fine(), t, 0);
 
-    std::size_t pos = 0;
+    // La firma UTF-8 in testa al file non e' un dato: FileDati la salta.
+    std::size_t pos = t.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
     bool fine = false;
     unsigned lettura = 0;
     for (;; ++lettura) {

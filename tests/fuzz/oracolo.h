@@ -69,6 +69,13 @@ inline Atteso intero(const std::string& t, std::size_t p)
     errno = 0;
     long v = std::strtol(inizio, &fine, 0);
     std::size_t dopo = i + static_cast<std::size_t>(fine - inizio);
+    // "0x" senza cifre esadecimali dopo e' lo 0 e basta, per il C; la libreria
+    // C di Windows (msvcrt) invece non vi legge nulla. Qui vale il C.
+    const std::size_t zero = i + (t[i] == '+' || t[i] == '-' ? 1 : 0);
+    if (fine == inizio && zero < t.size() && t[zero] == '0') {
+        Atteso a{Esito::valore, zero + 1};
+        return a;
+    }
     if (fine == inizio)
         return {Esito::non_numero, i};
     if (errno == ERANGE || v < INT_MIN || v > INT_MAX)

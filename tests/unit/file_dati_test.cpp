@@ -1,10 +1,9 @@
 // FileDati su file veri: apertura, indicatore di fine, cartelle.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <cstdio>
 #include <filesystem>
+#include <random>
 #include <string>
 
 #include "console.h"
@@ -17,8 +16,12 @@ struct Cartella {
 
     Cartella()
     {
-        std::string modello = (std::filesystem::temp_directory_path() / "file_dati_XXXXXX").string();
-        percorso = ::mkdtemp(modello.data());
+        // Un nome a caso, finche' non se ne trova uno libero (anche su Windows,
+        // che non ha mkdtemp).
+        std::random_device caso;
+        do
+            percorso = std::filesystem::temp_directory_path() / ("file_dati_" + std::to_string(caso()));
+        while (!std::filesystem::create_directory(percorso));
     }
     ~Cartella() { std::filesystem::remove_all(percorso); }
 

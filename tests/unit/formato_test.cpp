@@ -13,7 +13,6 @@
 
 #include "console.h"
 #include "formato.h"
-#include "uscita.h"
 
 using console::dettaglio::componi;
 using console::dettaglio::Formato;

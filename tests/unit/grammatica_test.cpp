@@ -273,7 +273,7 @@ std::string decimale_ben_scritto(std::mt19937& g)
         intera = 1;
     s += cifre(g, "0123456789", intera);
     if (frazione > 0 || g() % 2)
-        s += "." + cifre(g, "0123456789", frazione);
+        s += '.' + cifre(g, "0123456789", frazione);
     if (g() % 3 == 0)
         s += std::string(g() % 2 ? "e" : "E") + segno[g() % 3] + cifre(g, "0123456789", 1 + static_cast<int>(g() % 2));
     return s;
