@@ -290,6 +290,11 @@ void come_strtol(const std::string& s)
     errno = 0;
     char* fine = nullptr;
     long long atteso = std::strtoll(s.c_str(), &fine, 0);
+    // "0x" senza cifre esadecimali dopo e' lo 0 e basta, per il C; la libreria
+    // C di Windows (msvcrt) invece non vi legge nulla. Qui vale il C.
+    const std::size_t zero = s[0] == '+' || s[0] == '-' ? 1 : 0;
+    if (fine == s.c_str() && s[zero] == '0')
+        fine = const_cast<char*>(s.c_str()) + zero + 1;
     bool nell_intervallo = errno == 0 && atteso >= -2147483648LL && atteso <= 2147483647LL;
     SuStringa in(s, 1 << 16, 64);
     in.s.guarda();
@@ -345,13 +350,13 @@ TEST(ConfrontoConLaLibreriaC, OgniNumeroDiCifre)
     for (std::size_t n = 1; n <= cifre.size(); ++n) {
         for (const char* segno : {"", "-", "+"}) {
             for (const char* dopo : {" ", "\n7", "x", ".5", "e3 ", ""}) {
-                const std::string intero = segno + cifre.substr(cifre.size() - n) + dopo;
+                const std::string cifre_n = cifre.substr(cifre.size() - n);
+                const std::string intero = segno + cifre_n + dopo;
                 ASSERT_NO_FATAL_FAILURE(come_strtol(intero));
                 ASSERT_NO_FATAL_FAILURE(come_strtof(intero));
                 for (std::size_t punto = 0; punto <= n; ++punto) {
-                    std::string decimale = intero;
-                    decimale.insert(std::strlen(segno) + punto, ".");
-                    ASSERT_NO_FATAL_FAILURE(come_strtof(decimale));
+                    ASSERT_NO_FATAL_FAILURE(
+                        come_strtof(segno + cifre_n.substr(0, punto) + "." + cifre_n.substr(punto) + dopo));
                 }
             }
         }
