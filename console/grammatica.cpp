@@ -1,5 +1,6 @@
 #include "grammatica.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstring>
 #include <system_error>
@@ -7,9 +8,10 @@
 namespace console::dettaglio {
 
 Sorgente::Sorgente(Riempi riempi, std::size_t capacita)
-    : riempi_(std::move(riempi)), buffer_(new char[capacita + 1]()), capacita_(capacita), punto_(buffer_.get()),
-      fine_dati_(buffer_.get())
+    : riempi_(std::move(riempi)), capacita_(std::max(capacita, capacita_minima))
 {
+    buffer_.reset(new char[capacita_ + 1]());  // dopo i dati, lo 0 che li chiude
+    punto_ = fine_dati_ = buffer_.get();
 }
 
 int Sorgente::guarda_oltre(std::size_t k)

@@ -35,10 +35,17 @@ public:
     // 0 vuol dire fine dell'input.
     using Riempi = std::function<std::size_t(char* dove, std::size_t quanti)>;
 
+    // La grammatica guarda al piu' 3 byte oltre quello corrente ("-0x1"): il
+    // buffer deve tenerne almeno 4, o un riempimento chiederebbe 0 byte e lo
+    // prenderebbe per la fine dell'input. Una capacita' piu' piccola vale 4.
+    static constexpr std::size_t anticipo_massimo = 3;
+    static constexpr std::size_t capacita_minima = anticipo_massimo + 1;
+
     explicit Sorgente(Riempi riempi, std::size_t capacita = 1 << 16);
 
-    // Il byte alla distanza k dalla posizione corrente (0..255), o -1 se
-    // l'input finisce prima. Chiedere oltre la fine accende fine_incontrata().
+    // Il byte alla distanza k dalla posizione corrente (0..anticipo_massimo),
+    // o -1 se l'input finisce prima. Chiedere oltre la fine accende
+    // fine_incontrata().
     int guarda(std::size_t k = 0)
     {
         if (static_cast<std::size_t>(fine_dati_ - punto_) > k)  // il caso comune, qui in linea: il byte c'e' gia'
@@ -47,11 +54,11 @@ public:
     }
     void avanza(std::size_t n = 1) { punto_ += n; }
 
-    // I byte gia' nel buffer, senza chiederne altri: da dati() a fine(). *fine()
-    // vale sempre 0, cosi' chi scorre il buffer in cerca della fine di un numero
-    // si ferma li' senza controllare il limite a ogni byte.
+    // I byte gia' nel buffer, senza chiederne altri: da dati() a fine_buffer().
+    // *fine_buffer() vale sempre 0, cosi' chi scorre il buffer in cerca della
+    // fine di un numero si ferma li' senza controllare il limite a ogni byte.
     const char* dati() const { return punto_; }
-    const char* fine() const { return fine_dati_; }
+    const char* fine_buffer() const { return fine_dati_; }
 
     // Come l'indicatore di fine file del C: acceso dalla prima lettura che ha
     // cercato un byte oltre l'ultimo, e poi resta acceso.
@@ -104,6 +111,11 @@ inline bool decimale_nel_buffer(Sorgente& s, float& valore);
 // senza esponente. Tutto il resto, e ogni numero che la strada veloce non sa
 // finire, passa per la strada lenta, che riparte dallo stesso punto: la
 // strada veloce consuma qualcosa solo quando ha letto un valore.
+//
+// In un file vero il segno cambia a caso da un numero all'altro: un salto che
+// ne dipende il processore lo sbaglia un numero si' e uno no, e ogni volta
+// perde piu' di quanto costa leggere un numero corto. Per questo il segno non
+// decide nessun salto: entra nei conti.
 
 constexpr bool spazio(int c)
 {
@@ -144,7 +156,7 @@ inline const char* salta_spazi_e_segno(const char* p, bool& negativo)
     while (tabella_spazi[static_cast<unsigned char>(*p)])
         ++p;
     negativo = *p == '-';
-    return p + (negativo | (*p == '+'));  // senza salti: il segno cambia da un numero all'altro
+    return p + (negativo | (*p == '+'));
 }
 
 inline bool intero_nel_buffer(Sorgente& s, int& valore)
@@ -160,9 +172,11 @@ inline bool intero_nel_buffer(Sorgente& s, int& valore)
     } else {
         return false;
     }
-    if (p + n >= s.fine() || n > 10 || modulo > (negativo ? 2147483648ULL : 2147483647ULL))
+    // il limite e' 2^31 con il segno meno, 2^31 - 1 senza
+    if (p + n >= s.fine_buffer() || n > 10 || modulo > 2147483647u + std::uint64_t{negativo})
         return false;
-    valore = negativo ? static_cast<int>(-static_cast<long long>(modulo)) : static_cast<int>(modulo);
+    // -modulo o modulo
+    valore = static_cast<int>(static_cast<long long>(modulo) * (1 - 2 * static_cast<long long>(negativo)));
     s.avanza(static_cast<std::size_t>(p + n - s.dati()));
     return true;
 }
@@ -188,10 +202,10 @@ inline bool decimale_nel_buffer(Sorgente& s, float& valore)
         p += 1 + n_frazione;
     }
     // al piu' 10 cifre: m non trabocca e 10^n_frazione e' fra le potenze
-    if (p >= s.fine() || *p == 'e' || *p == 'E' || n_intera + n_frazione > 10 || m > (1u << 24))
+    if (p >= s.fine_buffer() || *p == 'e' || *p == 'E' || n_intera + n_frazione > 10 || m > (1u << 24))
         return false;
-    const float v = static_cast<float>(m) / potenze[n_frazione];
-    valore = negativo ? -v : v;
+    // -v o v (anche -0 resta -0)
+    valore = static_cast<float>(m) / potenze[n_frazione] * (1.0f - 2.0f * static_cast<float>(negativo));
     s.avanza(static_cast<std::size_t>(p - s.dati()));
     return true;
 }

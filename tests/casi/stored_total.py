@@ -1,5 +1,8 @@
 from modello import cartella_al_posto_di, caso, esercizio
 
+import os
+import runpy
+
 NON_CORRETTI = "\nIl file contiene dati non corretti"
 TROPPO_GRANDE = "\nRisultato troppo grande per un numero intero"
 
@@ -10,7 +13,8 @@ def somma(nome, contenuto, risultato):
     return caso(nome, uscita, file={"numeri.dat": contenuto})
 
 
-GRANDE = [(i * 7919) % 200003 - 100000 for i in range(60000)]
+# Gli stessi numeri del file lungo di value_lister, presi dalla sua tabella.
+GRANDE = runpy.run_path(os.path.join(os.path.dirname(__file__), "value_lister.py"))["GRANDE"]
 
 CASI = [
     # un dato sbagliato proprio in fondo al file, senza a capo dopo

@@ -29,8 +29,12 @@ struct Cartella {
     {
         std::string p = (percorso / nome).string();
         std::FILE* f = std::fopen(p.c_str(), "wb");
-        std::fwrite(contenuto.data(), 1, contenuto.size(), f);
-        std::fclose(f);
+        if (f == nullptr) {
+            ADD_FAILURE() << "non si crea " << p;
+            return p;
+        }
+        EXPECT_EQ(std::fwrite(contenuto.data(), 1, contenuto.size(), f), contenuto.size()) << p;
+        EXPECT_EQ(std::fclose(f), 0) << p;
         return p;
     }
 };

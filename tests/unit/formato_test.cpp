@@ -8,12 +8,14 @@
 #include <cstdio>
 #include <random>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "console.h"
 #include "formato.h"
 
 using console::dettaglio::componi;
+using console::dettaglio::Formato;
 
 namespace {
 
@@ -22,18 +24,6 @@ std::string printf_di(const char* formato, double x)
     char b[512];
     std::snprintf(b, sizeof b, formato, x);
     return b;
-}
-
-TEST(Formato, TestoEConversioni)
-{
-    EXPECT_EQ(componi("\nCandidato: %s ", {"Anna"}), "\nCandidato: Anna ");
-    EXPECT_EQ(componi("\n%i-->%i", {3, -47}), "\n3-->-47");
-    EXPECT_EQ(componi("%i\t", {-2147483647 - 1}), "-2147483648\t");
-    EXPECT_EQ(componi("\nMedia: %.2f", {5.5f}), "\nMedia: 5.50");
-    EXPECT_EQ(componi("%f|%.1f|%.0f", {1414.2136f, 5.95f, 2.5f}), "1414.213623|5.9|2");
-    EXPECT_EQ(componi("100%% %s", {std::string("pieno")}), "100% pieno");
-    EXPECT_EQ(componi("\nLa somma \xe8 %i", {7}), "\nLa somma \xe8 7");
-    EXPECT_EQ(componi("%s", {std::string("a\0b", 3)}), std::string("a\0b", 3));
 }
 
 TEST(Formato, DecimaliComePrintf)
@@ -86,24 +76,50 @@ std::string uscita_di(F f)
     return letto;
 }
 
+// Un messaggio: il formato con i suoi valori e il testo che ne deve uscire.
+template <class... A>
+struct Messaggio {
+    Formato<A...> formato;
+    std::tuple<A...> valori;
+    std::string atteso;
+};
+
+// Ogni messaggio si prova due volte: con componi, che legge il formato mentre
+// il programma gira, e con scrivi, che lo trova gia' diviso in pezzi durante la
+// compilazione e passa dal buffer dell'uscita.
+template <class... A>
+void componi_e_scrivi(const Messaggio<A...>& m)
+{
+    std::apply(
+        [&m](const A&... valori) {
+            EXPECT_EQ(componi(m.formato.testo, {valori...}), m.atteso) << m.formato.testo;
+            EXPECT_EQ(uscita_di([&] { scrivi(m.formato, valori...); }), m.atteso) << m.formato.testo;
+        },
+        m.valori);
+}
+
 TEST(Scrivi, ComeIlFormatoDice)
 {
-    const std::string nome = "Anna";
-    const long long grande = 9223372036854775807LL;
-    EXPECT_EQ(uscita_di([&] { scrivi("\nCandidato: %s ", nome); }), "\nCandidato: Anna ");
-    EXPECT_EQ(uscita_di([&] { scrivi("%i|%i|%i", -2147483647 - 1, grande, 0); }),
-              "-2147483648|9223372036854775807|0");
-    EXPECT_EQ(uscita_di([] { scrivi("%f|%.1f|%.0f|%.2f", 1414.2136f, 5.95f, 2.5f, -0.001f); }),
-              "1414.213623|5.9|2|-0.00");
-    EXPECT_EQ(uscita_di([] { scrivi("%%100%% %s%%%i%%", "pieno", 5); }), "%100% pieno%5%");
-    EXPECT_EQ(uscita_di([] { scrivi("\nLa somma \xe8 %i", 7); }), "\nLa somma \xe8 7");
-    EXPECT_EQ(uscita_di([] { scrivi("%.2f", 3.4028235e38f); }), printf_di("%.2f", 3.4028235e38f));
+    const auto messaggi = std::make_tuple(
+        Messaggio<std::string>{"\nCandidato: %s ", {"Anna"}, "\nCandidato: Anna "},
+        Messaggio<int, int>{"\n%i-->%i", {3, -47}, "\n3-->-47"},
+        Messaggio<int, long long, int>{"%i|%i|%i\t", {-2147483647 - 1, 9223372036854775807LL, 0},
+                                       "-2147483648|9223372036854775807|0\t"},
+        Messaggio<float>{"\nMedia: %.2f", {5.5f}, "\nMedia: 5.50"},
+        Messaggio<float, float, float, float>{"%f|%.1f|%.0f|%.2f", {1414.2136f, 5.95f, 2.5f, -0.001f},
+                                              "1414.213623|5.9|2|-0.00"},
+        Messaggio<std::string>{"100%% %s", {"pieno"}, "100% pieno"},
+        Messaggio<const char*, int>{"%%100%% %s%%%i%%", {"pieno", 5}, "%100% pieno%5%"},
+        Messaggio<int>{"\nLa somma \xe8 %i", {7}, "\nLa somma \xe8 7"},
+        Messaggio<std::string>{"%s", {std::string("a\0b", 3)}, std::string("a\0b", 3)},
+        Messaggio<float>{"%.2f", {3.4028235e38f}, printf_di("%.2f", 3.4028235e38f)});
+    std::apply([](const auto&... m) { (componi_e_scrivi(m), ...); }, messaggi);
 }
 
 TEST(Scrivi, InteriDiOgniLunghezza)
 {
-    // Le cifre si scrivono a blocchi di otto byte: ogni numero di cifre, con
-    // gli zeri in mezzo e agli estremi, e 10^k da una parte e dall'altra.
+    // Le cifre si scrivono a gruppi di quattro: ogni numero di cifre, con gli
+    // zeri in mezzo e agli estremi, e 10^k da una parte e dall'altra.
     std::vector<long long> valori = {0, 2147483647, -2147483647 - 1, 100000001, 1000000000, 2000000009};
     for (long long p = 1; p <= 1000000000; p *= 10)
         for (long long v : {p - 1, p, p + 1, 2 * p - 1, 9 * p, 9 * p + p - 1})

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <ostream>
 #include <random>
 #include <string>
 
@@ -47,27 +48,81 @@ struct SuStringa {
     }
 };
 
-struct CasoIntero {
+// Un caso: l'ingresso, che cosa deve dare la lettura e che cosa deve restare.
+template <class T>
+struct Caso {
     const char* ingresso;
     Esito esito;
-    int valore;
+    T valore;
     const char* resto;
 };
 
+// Nel nome delle prove l'ingresso, scritto come nel sorgente: gli stessi nomi
+// a ogni compilazione.
+template <class T>
+void PrintTo(const Caso<T>& c, std::ostream* os)
+{
+    *os << '"';
+    for (const char* p = c.ingresso; *p; ++p) {
+        switch (*p) {
+        case '\n': *os << "\\n"; break;
+        case '\r': *os << "\\r"; break;
+        case '\t': *os << "\\t"; break;
+        case '\v': *os << "\\v"; break;
+        case '\f': *os << "\\f"; break;
+        default: *os << *p;
+        }
+    }
+    *os << '"';
+}
+
+Esito leggi(Sorgente& s, int& v)
+{
+    return leggi_intero(s, v);
+}
+
+Esito leggi(Sorgente& s, float& v)
+{
+    return leggi_decimale(s, v);
+}
+
+// Ogni caso a pezzi di ogni grandezza e con buffer di ogni misura (1 e' sotto
+// il minimo: la sorgente ne tiene comunque quanti la grammatica ne guarda), sia
+// con il buffer ancora vuoto, che fa partire la lettura dalla strada lenta, sia
+// gia' riempito, come dopo un numero: la strada veloce.
+template <class T>
+void valore_e_resto(const Caso<T>& c)
+{
+    for (std::size_t capacita : {std::size_t{1}, std::size_t{8}, std::size_t{1} << 16}) {
+        for (std::size_t pezzo : {std::size_t{1}, std::size_t{2}, std::size_t{3}, std::size_t{1} << 16}) {
+            SuStringa in(c.ingresso, pezzo, capacita);
+            if (pezzo > 1)
+                in.s.guarda();
+            T v = -777;
+            EXPECT_EQ(leggi(in.s, v), c.esito) << c.ingresso << " pezzi da " << pezzo << ", buffer di " << capacita;
+            if (c.esito == Esito::valore) {
+                EXPECT_EQ(v, c.valore) << c.ingresso;
+                EXPECT_EQ(std::signbit(v), std::signbit(c.valore)) << c.ingresso;
+            }
+            EXPECT_EQ(in.resto(), c.resto) << c.ingresso << " pezzi da " << pezzo << ", buffer di " << capacita;
+        }
+    }
+}
+
+using CasoIntero = Caso<int>;
+using CasoDecimale = Caso<float>;
+
 class Interi : public ::testing::TestWithParam<CasoIntero> {};
+class Decimali : public ::testing::TestWithParam<CasoDecimale> {};
 
 TEST_P(Interi, ValoreERestoDellIngresso)
 {
-    const CasoIntero& c = GetParam();
-    for (std::size_t pezzo : {std::size_t{1}, std::size_t{3}, std::size_t{1} << 16}) {
-        SuStringa in(c.ingresso, pezzo, 8);
-        int v = -777;
-        EXPECT_EQ(leggi_intero(in.s, v), c.esito) << c.ingresso << " pezzi da " << pezzo;
-        if (c.esito == Esito::valore) {
-            EXPECT_EQ(v, c.valore) << c.ingresso;
-        }
-        EXPECT_EQ(in.resto(), c.resto) << c.ingresso << " pezzi da " << pezzo;
-    }
+    valore_e_resto(GetParam());
+}
+
+TEST_P(Decimali, ValoreERestoDellIngresso)
+{
+    valore_e_resto(GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -106,30 +161,6 @@ INSTANTIATE_TEST_SUITE_P(
                       CasoIntero{".5", Esito::non_numero, 0, ".5"},
                       CasoIntero{"", Esito::fine_input, 0, ""},
                       CasoIntero{" \r\n\t\v\f", Esito::fine_input, 0, ""}));
-
-struct CasoDecimale {
-    const char* ingresso;
-    Esito esito;
-    float valore;
-    const char* resto;
-};
-
-class Decimali : public ::testing::TestWithParam<CasoDecimale> {};
-
-TEST_P(Decimali, ValoreERestoDellIngresso)
-{
-    const CasoDecimale& c = GetParam();
-    for (std::size_t pezzo : {std::size_t{1}, std::size_t{2}, std::size_t{1} << 16}) {
-        SuStringa in(c.ingresso, pezzo, 8);
-        float v = -777;
-        EXPECT_EQ(leggi_decimale(in.s, v), c.esito) << c.ingresso;
-        if (c.esito == Esito::valore) {
-            EXPECT_EQ(v, c.valore) << c.ingresso;
-            EXPECT_EQ(std::signbit(v), std::signbit(c.valore)) << c.ingresso;
-        }
-        EXPECT_EQ(in.resto(), c.resto) << c.ingresso << " pezzi da " << pezzo;
-    }
-}
 
 INSTANTIATE_TEST_SUITE_P(
     CasiLimite, Decimali,
@@ -248,23 +279,57 @@ std::string decimale_ben_scritto(std::mt19937& g)
     return s;
 }
 
+// Un numero letto dall'inizio di s come lo legge la libreria C: stesso esito,
+// stesso valore, stesso resto. Il buffer si riempie prima, come dopo un altro
+// numero, cosi' la lettura parte dalla strada veloce (con il buffer vuoto
+// partirebbe sempre da quella lenta). E' piccolo, ma i numeri ci stanno interi
+// con il byte dopo: la stessa strada di un buffer grande, senza prepararne uno
+// da 64 KiB per ogni numero.
+void come_strtol(const std::string& s)
+{
+    errno = 0;
+    char* fine = nullptr;
+    long long atteso = std::strtoll(s.c_str(), &fine, 0);
+    // "0x" senza cifre esadecimali dopo e' lo 0 e basta, per il C; la libreria
+    // C di Windows (msvcrt) invece non vi legge nulla. Qui vale il C.
+    const std::size_t zero = s[0] == '+' || s[0] == '-' ? 1 : 0;
+    if (fine == s.c_str() && s[zero] == '0')
+        fine = const_cast<char*>(s.c_str()) + zero + 1;
+    bool nell_intervallo = errno == 0 && atteso >= -2147483648LL && atteso <= 2147483647LL;
+    SuStringa in(s, 1 << 16, 64);
+    in.s.guarda();
+    int v = 0;
+    Esito e = leggi_intero(in.s, v);
+    ASSERT_EQ(e, nell_intervallo ? Esito::valore : Esito::fuori_intervallo) << s;
+    if (nell_intervallo) {
+        ASSERT_EQ(v, atteso) << s;
+    }
+    ASSERT_EQ(in.resto(), std::string(fine)) << s;
+}
+
+void come_strtof(const std::string& s)
+{
+    errno = 0;
+    char* fine = nullptr;
+    float atteso = std::strtof(s.c_str(), &fine);
+    bool infinito = std::isinf(atteso);
+    SuStringa in(s, 1 << 16, 64);
+    in.s.guarda();
+    float v = 0;
+    Esito e = leggi_decimale(in.s, v);
+    ASSERT_EQ(e, infinito ? Esito::fuori_intervallo : Esito::valore) << s;
+    if (!infinito) {
+        ASSERT_EQ(v, atteso) << s;
+        ASSERT_EQ(std::signbit(v), std::signbit(atteso)) << s;
+    }
+    ASSERT_EQ(in.resto(), std::string(fine)) << s;
+}
+
 TEST(ConfrontoConLaLibreriaC, Interi)
 {
     std::mt19937 g(2026);
     for (int k = 0; k < 200000; ++k) {
-        std::string s = intero_ben_scritto(g) + " ";
-        errno = 0;
-        char* fine = nullptr;
-        long long atteso = std::strtoll(s.c_str(), &fine, 0);
-        bool nell_intervallo = errno == 0 && atteso >= -2147483648LL && atteso <= 2147483647LL;
-        SuStringa in(s);
-        int v = 0;
-        Esito e = leggi_intero(in.s, v);
-        ASSERT_EQ(e, nell_intervallo ? Esito::valore : Esito::fuori_intervallo) << s;
-        if (nell_intervallo) {
-            ASSERT_EQ(v, atteso) << s;
-        }
-        ASSERT_EQ(in.resto(), std::string(fine)) << s;
+        ASSERT_NO_FATAL_FAILURE(come_strtol(intero_ben_scritto(g) + " "));
     }
 }
 
@@ -272,20 +337,29 @@ TEST(ConfrontoConLaLibreriaC, Decimali)
 {
     std::mt19937 g(40);
     for (int k = 0; k < 200000; ++k) {
-        std::string s = decimale_ben_scritto(g) + " ";
-        errno = 0;
-        char* fine = nullptr;
-        float atteso = std::strtof(s.c_str(), &fine);
-        bool infinito = std::isinf(atteso);
-        SuStringa in(s);
-        float v = 0;
-        Esito e = leggi_decimale(in.s, v);
-        ASSERT_EQ(e, infinito ? Esito::fuori_intervallo : Esito::valore) << s;
-        if (!infinito) {
-            ASSERT_EQ(v, atteso) << s;
-            ASSERT_EQ(std::signbit(v), std::signbit(atteso)) << s;
+        ASSERT_NO_FATAL_FAILURE(come_strtof(decimale_ben_scritto(g) + " "));
+    }
+}
+
+// La strada veloce prende fino a 10 cifre e lascia il resto a quella lenta:
+// ogni numero di cifre da 1 a 20, con ogni segno, con il punto in ogni
+// posizione e con quello che puo' venire dopo (fine del buffer compresa).
+TEST(ConfrontoConLaLibreriaC, OgniNumeroDiCifre)
+{
+    const std::string cifre = "12345678901234567890";
+    for (std::size_t n = 1; n <= cifre.size(); ++n) {
+        for (const char* segno : {"", "-", "+"}) {
+            for (const char* dopo : {" ", "\n7", "x", ".5", "e3 ", ""}) {
+                const std::string cifre_n = cifre.substr(cifre.size() - n);
+                const std::string intero = segno + cifre_n + dopo;
+                ASSERT_NO_FATAL_FAILURE(come_strtol(intero));
+                ASSERT_NO_FATAL_FAILURE(come_strtof(intero));
+                for (std::size_t punto = 0; punto <= n; ++punto) {
+                    ASSERT_NO_FATAL_FAILURE(
+                        come_strtof(segno + cifre_n.substr(0, punto) + "." + cifre_n.substr(punto) + dopo));
+                }
+            }
         }
-        ASSERT_EQ(in.resto(), std::string(fine)) << s;
     }
 }
 
