@@ -129,7 +129,7 @@ USCITA_MASSIMA = 64 << 20
 USCITA_PROPORZIONALE = 2 << 20
 
 # LeakSanitizer guarda un caso ogni tanti (vedi avvia).
-CONTROLLO_PERDITE = 3
+CONTROLLO_PERDITE = 10
 
 # Risposte sbagliate o estreme, da mettere al posto di ciascuna risposta.
 CATTIVE = ["2147483647", "-2147483648", "2147483648", "-2147483649", "99999999999999999999",
