@@ -19,6 +19,7 @@ sys.path.insert(0, QUI)
 VERIFICA = os.path.join(os.path.dirname(QUI), "verifica")
 SOLUZIONI = os.path.join(QUI, "prove", "soluzioni")
 
+import gabbia  # noqa: E402
 import rapporti  # noqa: E402
 from rapporti import CasoProvato, Cella, Risultati  # noqa: E402
 
@@ -247,6 +248,15 @@ def verifica(*argomenti, cwd=None):
     return r.returncode, r.stdout.decode("utf-8", "replace"), r.stderr.decode("utf-8", "replace")
 
 
+def errori_veri(errore):
+    """Lo standard error di ./verifica senza l'avviso, giusto, che da' dove
+    bwrap non puo' girare (in un chroot, per esempio)."""
+    if gabbia.senza_gabbia():
+        errore = "".join(r for r in errore.splitlines(True)
+                         if not r.startswith("Attenzione: la gabbia (bwrap) qui non funziona"))
+    return errore
+
+
 def prova_classe(uscita):
     """La classe in USCITA/classe, i rapporti in USCITA/rapporti (la prova
     della pagina li riprende da li')."""
@@ -255,6 +265,7 @@ def prova_classe(uscita):
     costruisci_classe(classe)
     prima = istantanea(classe)
     stato, testo, errore = verifica("--rapporti", dove, classe)
+    errore = errori_veri(errore)
     falliti = confronta("la griglia della classe, stato", (testo, stato),
                         (GRIGLIA_CLASSE.format(dove=dove), 1)) if not errore else fallito("niente su stderr", errore, "")
     try:
