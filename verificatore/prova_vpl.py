@@ -33,11 +33,10 @@ sys.path.insert(0, QUI)
 
 import modello  # noqa: E402
 import vpl  # noqa: E402
-from prova_verifica import GIUSTE, SBAGLIATE  # noqa: E402
+from prova_verifica import GIUSTE, SBAGLIATE, SOLUZIONI, variante  # noqa: E402
 from processo import Scaduto, esegui  # noqa: E402
 
 VERIFICA = os.path.join(os.path.dirname(QUI), "verifica")
-SOLUZIONI = os.path.join(QUI, "prove", "soluzioni")
 MASSIMO = 100  # il voto massimo dell'attivita'
 
 # --- il lettore --------------------------------------------------------------------
@@ -327,12 +326,7 @@ def soluzioni():
             else:
                 print(f"ok      la soluzione giusta di {nome}: {quanti} su {quanti}")
         for descrizione, nome, prima, dopo, _ in SBAGLIATE:
-            with open(os.path.join(SOLUZIONI, nome + ".c")) as f:
-                testo = f.read()
-            assert prima in testo, f"{descrizione}: {prima!r} non c'e' in {nome}.c"
-            sorgente = os.path.join(cartella, nome + ".c")
-            with open(sorgente, "w") as f:
-                f.write(testo.replace(prima, dopo, 1))
+            sorgente = variante(cartella, nome, prima, dopo)
             eseguibile = compila(sorgente, cartella)
             righe = []
             if eseguibile is None:

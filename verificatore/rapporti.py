@@ -26,14 +26,9 @@ class CasoProvato:
     righe: List[str] = field(default_factory=list)  # come al terminale sotto il verdetto, note comprese
 
 
-@dataclass
-class Cella:
-    """Un file di uno studente per un esercizio."""
-    file: str  # il percorso da mostrare, per esempio anna/mean_age.c
-    compilato: bool
-    totale: int  # i casi dell'esercizio
-    compilazione: List[str] = field(default_factory=list)  # le righe della compilazione, come al terminale
-    casi: List[CasoProvato] = field(default_factory=list)
+class ContaICasi:
+    """Quello che si ricava dai casi provati (ognuno con nome e superato), dal
+    totale dell'esercizio e da compilato: per una Cella e per una verifica."""
 
     @property
     def superati(self):
@@ -46,6 +41,16 @@ class Cella:
     @property
     def tutto_bene(self):
         return self.compilato and self.superati == self.totale
+
+
+@dataclass
+class Cella(ContaICasi):
+    """Un file di uno studente per un esercizio."""
+    file: str  # il percorso da mostrare, per esempio anna/mean_age.c
+    compilato: bool
+    totale: int  # i casi dell'esercizio
+    compilazione: List[str] = field(default_factory=list)  # le righe della compilazione, come al terminale
+    casi: List[CasoProvato] = field(default_factory=list)
 
 
 @dataclass

@@ -88,7 +88,7 @@ class EsitoCaso:
 
 
 @dataclass
-class Verifica:
+class Verifica(rapporti.ContaICasi):
     file: str  # come l'ha indicato chi verifica
     esercizio: str
     sorgente: bool  # un sorgente da compilare (se no un eseguibile)
@@ -100,18 +100,6 @@ class Verifica:
     casi: List[EsitoCaso] = field(default_factory=list)
     totale: int = 0  # i casi dell'esercizio
     sanitizer: bool = False  # un eseguibile con AddressSanitizer
-
-    @property
-    def superati(self):
-        return sum(c.superato for c in self.casi)
-
-    @property
-    def primo_non_superato(self):
-        return next((c.nome for c in self.casi if not c.superato), None)
-
-    @property
-    def tutto_bene(self):
-        return self.compilato and self.superati == self.totale
 
 
 # --- compilazione ------------------------------------------------------------
