@@ -478,10 +478,6 @@ class Gabbia:
             return "legge"
         return "fermo"
 
-    def tempo_cpu(self):
-        self.situazione()
-        return self.cpu
-
     # --- ingresso e uscita ---------------------------------------------------------
 
     def batti(self, dati):

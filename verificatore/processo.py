@@ -144,9 +144,6 @@ class Processo:
     def uscita_chiusa(self):
         return self.fonte not in self.aperti
 
-    def errore_chiuso(self):
-        return self.p.stderr.fileno() not in self.aperti
-
     def finito(self):
         """Vero quando il programma e' terminato e la sua uscita e' tutta letta."""
         if self.stato is None:
