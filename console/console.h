@@ -30,7 +30,6 @@
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
-#include <memory>
 #include <string>
 #include <type_traits>
 
@@ -104,11 +103,11 @@ public:
     bool leggi(int& valore)
     {
         // Il caso comune direttamente qui, senza passare da leggi_numero.
-        return (leggibile_ && console::dettaglio::intero_nel_buffer(*sorgente_, valore)) || leggi_numero(valore);
+        return (leggibile_ && console::dettaglio::intero_nel_buffer(sorgente_, valore)) || leggi_numero(valore);
     }
     bool leggi(float& valore)
     {
-        return (leggibile_ && console::dettaglio::decimale_nel_buffer(*sorgente_, valore)) || leggi_numero(valore);
+        return (leggibile_ && console::dettaglio::decimale_nel_buffer(sorgente_, valore)) || leggi_numero(valore);
     }
 
     // L'indicatore di fine file: acceso dalla lettura che ha incontrato la fine
@@ -122,7 +121,7 @@ private:
     bool leggi_numero(T& valore);
 
     std::FILE* file_ = nullptr;
-    std::unique_ptr<console::dettaglio::Sorgente> sorgente_;
+    console::dettaglio::SorgenteFile sorgente_;
     // Aperto, non chiuso e non fermo su un dato sbagliato: le tre condizioni
     // in una, perche' la strada veloce le guarda a ogni numero.
     bool leggibile_ = false;
@@ -137,12 +136,6 @@ private:
 // Da qui in giu' solo dettagli.
 
 namespace console::dettaglio {
-
-// I file di dati si leggono a blocchi di questa misura. Un blocco grande rende
-// la lettura di un file enorme veloce quanto la cache del disco, con poche
-// chiamate al sistema; la memoria resta quella del blocco, che sta ancora
-// nella cache del processore.
-inline constexpr std::size_t blocco_file_dati = 1 << 18;
 
 // Il buffer dell'uscita. Sta qui, e non dentro uscita.cpp, perche' scrivere un
 // carattere o un pezzo di testo corto sia solo una copia, senza una chiamata.

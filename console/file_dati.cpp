@@ -23,18 +23,10 @@ FileDati::FileDati(const char* nome) : file_(std::fopen(nome, "rb"))
     }
     // Il Blocco note di Windows salva "UTF-8 con BOM" mettendo in testa al file
     // questa firma: non e' un dato, si salta. Solo lei e solo all'inizio.
-    std::string primi(inizio, letti);
-    if (primi == "\xEF\xBB\xBF")
-        primi.clear();
-    std::FILE* f = file_;
-    sorgente_ = std::make_unique<console::dettaglio::Sorgente>(
-        [f, primi](char* dove, std::size_t quanti) mutable {
-            const std::size_t n = std::min(quanti, primi.size());
-            primi.copy(dove, n);
-            primi.erase(0, n);
-            return n + std::fread(dove + n, 1, quanti - n, f);
-        },
-        console::dettaglio::blocco_file_dati);
+    sorgente_.file = file_;
+    sorgente_.primi.assign(inizio, letti);
+    if (sorgente_.primi == "\xEF\xBB\xBF")
+        sorgente_.primi.clear();
     leggibile_ = true;
 }
 
@@ -56,13 +48,13 @@ bool FileDati::leggi_numero(T& valore)
         return false;
     Esito e;
     if constexpr (std::is_same_v<T, int>)
-        e = leggi_intero(*sorgente_, valore);
+        e = leggi_intero(sorgente_, valore);
     else
-        e = leggi_decimale(*sorgente_, valore);
+        e = leggi_decimale(sorgente_, valore);
     const bool fermo = e == Esito::non_numero || e == Esito::fuori_intervallo;
     if (fermo)
         leggibile_ = false;  // da qui in poi nessuna lettura da' piu' nulla
-    fine_ = !fermo && sorgente_->fine_incontrata();
+    fine_ = !fermo && sorgente_.fine_incontrata();
     return e == Esito::valore;
 }
 
@@ -75,4 +67,12 @@ void FileDati::chiudi()
         std::fclose(file_);
     file_ = nullptr;
     leggibile_ = false;
+}
+
+std::size_t console::dettaglio::SorgenteFile::riempi(char* dove, std::size_t quanti)
+{
+    const std::size_t n = std::min(quanti, primi.size());
+    primi.copy(dove, n);
+    primi.erase(0, n);
+    return n + std::fread(dove + n, 1, quanti - n, file);
 }

@@ -7,16 +7,15 @@
 
 namespace console::dettaglio {
 
-Sorgente::Sorgente(Riempi riempi, std::size_t capacita)
-    : riempi_(std::move(riempi)), capacita_(std::max(capacita, capacita_minima))
+Sorgente::Sorgente(std::size_t capacita)
+    : buffer_(std::max(capacita, capacita_minima) + 1, '\0'), capacita_(buffer_.size() - 1)
 {
-    buffer_.reset(new char[capacita_ + 1]());  // dopo i dati, lo 0 che li chiude
-    punto_ = fine_dati_ = buffer_.get();
+    punto_ = fine_dati_ = buffer_.data();
 }
 
 int Sorgente::guarda_oltre(std::size_t k)
 {
-    char* const inizio = buffer_.get();
+    char* const inizio = buffer_.data();
     while (static_cast<std::size_t>(fine_dati_ - punto_) <= k && !esaurita_) {
         if (punto_ == fine_dati_) {
             punto_ = fine_dati_ = inizio;
@@ -26,7 +25,7 @@ int Sorgente::guarda_oltre(std::size_t k)
             punto_ = inizio;
             fine_dati_ = inizio + restano;
         }
-        std::size_t letti = riempi_(fine_dati_, capacita_ - static_cast<std::size_t>(fine_dati_ - inizio));
+        std::size_t letti = riempi(fine_dati_, capacita_ - static_cast<std::size_t>(fine_dati_ - inizio));
         if (letti == 0)
             esaurita_ = true;
         fine_dati_ += letti;

@@ -21,27 +21,27 @@
 #include <cfloat>
 #include <cstddef>
 #include <cstdint>
-#include <functional>
-#include <memory>
+#include <cstdio>
+#include <string>
 
 namespace console::dettaglio {
 
 // Un flusso di byte letto a blocchi, con qualche byte di anticipo per decidere
 // dove finisce un numero. La memoria usata e' costante, qualunque sia la
-// lunghezza dell'input.
+// lunghezza dell'input. Da dove vengono i byte lo dice chi ne deriva, con
+// riempi().
 class Sorgente {
 public:
-    // riempi(dove, quanti) scrive al piu' quanti byte e ne dice il numero;
-    // 0 vuol dire fine dell'input.
-    using Riempi = std::function<std::size_t(char* dove, std::size_t quanti)>;
-
     // La grammatica guarda al piu' 3 byte oltre quello corrente ("-0x1"): il
     // buffer deve tenerne almeno 4, o un riempimento chiederebbe 0 byte e lo
     // prenderebbe per la fine dell'input. Una capacita' piu' piccola vale 4.
     static constexpr std::size_t anticipo_massimo = 3;
     static constexpr std::size_t capacita_minima = anticipo_massimo + 1;
 
-    explicit Sorgente(Riempi riempi, std::size_t capacita = 1 << 16);
+    explicit Sorgente(std::size_t capacita = 1 << 16);
+    virtual ~Sorgente() = default;
+    Sorgente(const Sorgente&) = delete;  // punto_ e fine_dati_ puntano nel proprio buffer
+    Sorgente& operator=(const Sorgente&) = delete;
 
     // Il byte alla distanza k dalla posizione corrente (0..anticipo_massimo),
     // o -1 se l'input finisce prima. Chiedere oltre la fine accende
@@ -64,11 +64,15 @@ public:
     // cercato un byte oltre l'ultimo, e poi resta acceso.
     bool fine_incontrata() const { return fine_; }
 
+protected:
+    // Scrive in dove al piu' quanti byte e ne dice il numero; 0 vuol dire fine
+    // dell'input.
+    virtual std::size_t riempi(char* dove, std::size_t quanti) = 0;
+
 private:
     int guarda_oltre(std::size_t k);  // riempie il buffer e riguarda
 
-    Riempi riempi_;
-    std::unique_ptr<char[]> buffer_;
+    std::string buffer_;  // capacita_ byte di dati, piu' lo 0 che li chiude
     std::size_t capacita_;
     // Il punto a cui si e' arrivati e la fine dei dati nel buffer, come
     // puntatori: chi legge un numero dopo l'altro parte subito da li'.
@@ -76,6 +80,24 @@ private:
     char* fine_dati_;
     bool esaurita_ = false;
     bool fine_ = false;
+};
+
+// Una sorgente su un file aperto. I primi byte, letti prima per guardare se il
+// file comincia con una firma, vengono dati prima degli altri.
+//
+// Si legge a blocchi di questa misura. Un blocco grande rende la lettura di un
+// file enorme veloce quanto la cache del disco, con poche chiamate al sistema;
+// la memoria resta quella del blocco, che sta ancora nella cache del processore.
+inline constexpr std::size_t blocco_file_dati = 1 << 18;
+
+class SorgenteFile final : public Sorgente {
+public:
+    SorgenteFile() : Sorgente(blocco_file_dati) {}
+    std::FILE* file = nullptr;
+    std::string primi;
+
+private:
+    std::size_t riempi(char* dove, std::size_t quanti) override;
 };
 
 enum class Esito {

@@ -51,9 +51,13 @@ std::size_t leggi_tastiera(char* dove, std::size_t quanti)
 #endif
 }
 
+class Tastiera final : public Sorgente {
+    std::size_t riempi(char* dove, std::size_t quanti) override { return leggi_tastiera(dove, quanti); }
+};
+
 Sorgente& tastiera()
 {
-    static Sorgente s(leggi_tastiera);
+    static Tastiera s;
     return s;
 }
 

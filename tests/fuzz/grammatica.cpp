@@ -17,6 +17,7 @@
 
 #include "grammatica.h"
 #include "oracolo.h"
+#include "su_stringa.h"
 
 using namespace console::dettaglio;
 
@@ -30,15 +31,7 @@ constexpr std::size_t capacita[] = {4, 5, 8, 64, 1 << 16};  // 4: il minimo che 
 void leggi_tutto(const std::string& t, std::size_t primo, std::size_t pezzo, std::size_t cap, bool tastiera,
                  unsigned tipi)
 {
-    std::size_t dato = 0;
-    Sorgente s(
-        [&](char* dove, std::size_t quanti) {
-            std::size_t k = std::min({quanti, dato == 0 ? primo : pezzo, t.size() - dato});
-            std::memcpy(dove, t.data() + dato, k);
-            dato += k;
-            return k;
-        },
-        cap);
+    SuStringa s(t, pezzo, cap, primo);
 
     std::size_t pos = 0;  // dove deve essere la sorgente
     bool fine = false;    // l'indicatore di fine, come deve essere
@@ -99,10 +92,7 @@ void leggi_tutto(const std::string& t, std::size_t primo, std::size_t pezzo, std
     }
 
     // Quello che resta nella sorgente e' esattamente il resto del testo.
-    std::string resto;
-    for (int c; (c = s.guarda()) != -1; s.avanza())
-        resto += static_cast<char>(c);
-    VERIFICA(resto == t.substr(pos), t, pos);
+    VERIFICA(s.resto() == t.substr(pos), t, pos);
 }
 
 }  // namespace

@@ -12,41 +12,11 @@
 #include <string>
 
 #include "grammatica.h"
+#include "su_stringa.h"
 
 using namespace console::dettaglio;
 
 namespace {
-
-// Una sorgente su una stringa, data a pezzi di `pezzo` byte per volta, cosi'
-// che i numeri cadano anche a cavallo fra due riempimenti.
-struct SuStringa {
-    std::string testo;
-    std::size_t pos = 0;
-    Sorgente s;
-
-    // Il primo riempimento da' al piu' `primo` byte (se non e' 0), gli altri `pezzo`.
-    explicit SuStringa(std::string t, std::size_t pezzo = 1 << 16, std::size_t capacita = 1 << 16,
-                       std::size_t primo = 0)
-        : testo(std::move(t)),
-          s([this, pezzo, primo](char* dove, std::size_t quanti) {
-              std::size_t n = std::min({quanti, pos == 0 && primo > 0 ? primo : pezzo, testo.size() - pos});
-              std::memcpy(dove, testo.data() + pos, n);
-              pos += n;
-              return n;
-          },
-            capacita)
-    {
-    }
-
-    // Quello che resta da leggere.
-    std::string resto()
-    {
-        std::string r;
-        for (int c; (c = s.guarda()) != -1; s.avanza())
-            r += static_cast<char>(c);
-        return r;
-    }
-};
 
 // Un caso: l'ingresso, che cosa deve dare la lettura e che cosa deve restare.
 template <class T>
@@ -97,9 +67,9 @@ void valore_e_resto(const Caso<T>& c)
         for (std::size_t pezzo : {std::size_t{1}, std::size_t{2}, std::size_t{3}, std::size_t{1} << 16}) {
             SuStringa in(c.ingresso, pezzo, capacita);
             if (pezzo > 1)
-                in.s.guarda();
+                in.guarda();
             T v = -777;
-            EXPECT_EQ(leggi(in.s, v), c.esito) << c.ingresso << " pezzi da " << pezzo << ", buffer di " << capacita;
+            EXPECT_EQ(leggi(in, v), c.esito) << c.ingresso << " pezzi da " << pezzo << ", buffer di " << capacita;
             if (c.esito == Esito::valore) {
                 EXPECT_EQ(v, c.valore) << c.ingresso;
                 EXPECT_EQ(std::signbit(v), std::signbit(c.valore)) << c.ingresso;
@@ -204,14 +174,14 @@ TEST(Decimali, CifreMoltoLungheArrotondateGiuste)
     std::string meta = "1.000000059604644775390625";
     float v = 0;
     SuStringa a(meta);
-    ASSERT_EQ(leggi_decimale(a.s, v), Esito::valore);
+    ASSERT_EQ(leggi_decimale(a, v), Esito::valore);
     EXPECT_EQ(v, 1.0f);
     SuStringa b(meta + std::string(500, '0') + "1");
-    ASSERT_EQ(leggi_decimale(b.s, v), Esito::valore);
+    ASSERT_EQ(leggi_decimale(b, v), Esito::valore);
     EXPECT_EQ(v, std::nextafter(1.0f, 2.0f));
     // Un milione di cifre non usa piu' memoria del buffer.
     SuStringa c("0." + std::string(1000000, '0') + "1 7", 4096, 64);
-    ASSERT_EQ(leggi_decimale(c.s, v), Esito::valore);
+    ASSERT_EQ(leggi_decimale(c, v), Esito::valore);
     EXPECT_EQ(v, 0.0f);
     EXPECT_EQ(c.resto(), " 7");
 }
@@ -221,25 +191,25 @@ TEST(Sorgente, IndicatoreDiFineComeNelC)
     // Un numero proprio in fondo si legge, ma accende l'indicatore.
     SuStringa a("1 2");
     int v = 0;
-    ASSERT_EQ(leggi_intero(a.s, v), Esito::valore);
-    EXPECT_FALSE(a.s.fine_incontrata());
-    ASSERT_EQ(leggi_intero(a.s, v), Esito::valore);
+    ASSERT_EQ(leggi_intero(a, v), Esito::valore);
+    EXPECT_FALSE(a.fine_incontrata());
+    ASSERT_EQ(leggi_intero(a, v), Esito::valore);
     EXPECT_EQ(v, 2);
-    EXPECT_TRUE(a.s.fine_incontrata());
+    EXPECT_TRUE(a.fine_incontrata());
 
     // Con uno spazio dopo l'ultimo numero l'indicatore si accende solo alla
     // lettura successiva, che non da' valore.
     SuStringa b("3\n");
-    ASSERT_EQ(leggi_intero(b.s, v), Esito::valore);
-    EXPECT_FALSE(b.s.fine_incontrata());
-    EXPECT_EQ(leggi_intero(b.s, v), Esito::fine_input);
-    EXPECT_TRUE(b.s.fine_incontrata());
+    ASSERT_EQ(leggi_intero(b, v), Esito::valore);
+    EXPECT_FALSE(b.fine_incontrata());
+    EXPECT_EQ(leggi_intero(b, v), Esito::fine_input);
+    EXPECT_TRUE(b.fine_incontrata());
 
     // Fermarsi su una parola non accende l'indicatore.
     SuStringa c("4 x");
-    ASSERT_EQ(leggi_intero(c.s, v), Esito::valore);
-    EXPECT_EQ(leggi_intero(c.s, v), Esito::non_numero);
-    EXPECT_FALSE(c.s.fine_incontrata());
+    ASSERT_EQ(leggi_intero(c, v), Esito::valore);
+    EXPECT_EQ(leggi_intero(c, v), Esito::non_numero);
+    EXPECT_FALSE(c.fine_incontrata());
 }
 
 // --- Confronto con la libreria C su numeri ben scritti ----------------------
@@ -297,9 +267,9 @@ void come_strtol(const std::string& s)
         fine = const_cast<char*>(s.c_str()) + zero + 1;
     bool nell_intervallo = errno == 0 && atteso >= -2147483648LL && atteso <= 2147483647LL;
     SuStringa in(s, 1 << 16, 64);
-    in.s.guarda();
+    in.guarda();
     int v = 0;
-    Esito e = leggi_intero(in.s, v);
+    Esito e = leggi_intero(in, v);
     ASSERT_EQ(e, nell_intervallo ? Esito::valore : Esito::fuori_intervallo) << s;
     if (nell_intervallo) {
         ASSERT_EQ(v, atteso) << s;
@@ -314,9 +284,9 @@ void come_strtof(const std::string& s)
     float atteso = std::strtof(s.c_str(), &fine);
     bool infinito = std::isinf(atteso);
     SuStringa in(s, 1 << 16, 64);
-    in.s.guarda();
+    in.guarda();
     float v = 0;
-    Esito e = leggi_decimale(in.s, v);
+    Esito e = leggi_decimale(in, v);
     ASSERT_EQ(e, infinito ? Esito::fuori_intervallo : Esito::valore) << s;
     if (!infinito) {
         ASSERT_EQ(v, atteso) << s;
@@ -386,7 +356,7 @@ TEST(ConfrontoConLaLibreriaC, NumeriAOgniDistanzaDallaFineDelBuffer)
                 const std::string numero(p, static_cast<std::size_t>(fine - p));
                 bool nell_intervallo = errno == 0 && atteso >= -2147483648LL && atteso <= 2147483647LL;
                 int v = -777;
-                ASSERT_EQ(leggi_intero(in.s, v), nell_intervallo ? Esito::valore : Esito::fuori_intervallo)
+                ASSERT_EQ(leggi_intero(in, v), nell_intervallo ? Esito::valore : Esito::fuori_intervallo)
                     << numero << ", primo blocco di " << primo;
                 if (nell_intervallo) {
                     ASSERT_EQ(v, atteso) << numero << ", primo blocco di " << primo;
@@ -400,7 +370,7 @@ TEST(ConfrontoConLaLibreriaC, NumeriAOgniDistanzaDallaFineDelBuffer)
             float atteso = std::strtof(p, &fine);
             const std::string numero(p, static_cast<std::size_t>(fine - p));
             float v = -777;
-            ASSERT_EQ(leggi_decimale(in.s, v), std::isinf(atteso) ? Esito::fuori_intervallo : Esito::valore)
+            ASSERT_EQ(leggi_decimale(in, v), std::isinf(atteso) ? Esito::fuori_intervallo : Esito::valore)
                 << numero << ", primo blocco di " << primo;
             if (!std::isinf(atteso)) {
                 ASSERT_EQ(v, atteso) << numero << ", primo blocco di " << primo;
