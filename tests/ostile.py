@@ -449,8 +449,9 @@ def avvia(eseguibile, caso, uscita_massima, perdite=True):
 NAN_INF = re.compile(rb"(?i)(?<![a-z_])-?(nan|inf)(?![a-z_])")
 # I valori delle variabili mai assegnate con -ftrivial-auto-var-init=pattern:
 # byte 0xFE con GCC (int, long long, float stampato), 0xAA per gli interi con clang.
-MAI_ASSEGNATO = re.compile(rb"(?<![0-9])(-16843010|-72340172838076674|-1431655766|-6148914691236517206"
-                           rb"|-169473953031737902729750710990328037376)(?![0-9])")
+VALORI_MAI_ASSEGNATI = (b"-16843010", b"-72340172838076674", b"-1431655766", b"-6148914691236517206",
+                        b"-169473953031737902729750710990328037376")
+MAI_ASSEGNATO = re.compile(rb"(?<![0-9])(" + b"|".join(VALORI_MAI_ASSEGNATI) + rb")(?![0-9])")
 SANITIZER = re.compile(rb"Sanitizer|runtime error:")
 
 
@@ -465,10 +466,13 @@ def difetti(nome, p, caso, e, dopo):
     if e.errore:
         tipo = "rapporto di un sanitizer" if SANITIZER.search(e.errore) else "standard error non vuoto"
         d.append(f"{tipo}: {e.errore[:1500].decode('latin-1')}")
-    m = NAN_INF.search(e.uscita)
+    # L'uscita puo' essere di megabyte: le espressioni regolari solo dove le
+    # parole fisse, che si cercano in un decimo del tempo, dicono che serve.
+    minuscole = e.uscita.lower()
+    m = NAN_INF.search(e.uscita) if b"nan" in minuscole or b"inf" in minuscole else None
     if m:
         d.append(f"'{m.group().decode()}' nell'uscita: ...{e.uscita[max(0, m.start() - 80):m.end() + 20]!r}")
-    m = MAI_ASSEGNATO.search(e.uscita)
+    m = MAI_ASSEGNATO.search(e.uscita) if any(v in e.uscita for v in VALORI_MAI_ASSEGNATI) else None
     if m:
         d.append(f"una variabile mai assegnata nell'uscita ({m.group().decode()}): "
                  f"...{e.uscita[max(0, m.start() - 80):m.end() + 20]!r}")
