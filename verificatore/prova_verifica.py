@@ -11,8 +11,10 @@
     ostili         programmi scritti per far danni (prove/ostili/): ciascuno
                    giudicato, nessun processo rimasto, niente di estraneo sul
                    terminale; da root anche come utente normale
+    serve          quello che lo script ./verifica installa, per ogni forma
+                   degli argomenti
 
-Uso: prova_verifica.py soluzioni | classe | suggerimenti | ostili
+Uso: prova_verifica.py soluzioni | classe | suggerimenti | ostili | serve
 """
 
 import os
@@ -185,6 +187,38 @@ def classe():
     if istantanea(cartella) != prima:
         falliti += 1
         print("FALLITO la cartella della classe e' cambiata")
+    return falliti
+
+
+def serve():
+    """Quello che ./verifica installa per ogni forma degli argomenti: lo dice
+    verifica.py --serve, che li legge come la verifica stessa."""
+    with tempfile.TemporaryDirectory() as t:
+        for f in ("classe/anna/mean_age.c", "classe/bruno/seed_demo.cpp", "classe/bruno/appunti.txt",
+                  "sorgenti/a.c", "uno.cpp"):
+            os.makedirs(os.path.dirname(os.path.join(t, f)), exist_ok=True)
+            open(os.path.join(t, f), "w").close()
+        casi = [
+            ([], []),
+            (["mean_age"], []),  # la consegna: nessun programma gira
+            (["mean_age", "uno.cpp"], ["gabbia", "c++"]),
+            (["seed_demo", "uno.cpp"], ["gabbia", "c++", "orologio"]),
+            (["mean_age", "/bin/true"], ["gabbia"]),  # un eseguibile: nessun compilatore
+            (["mean_age", "sorgenti", "--rapporti", "fuori"], ["gabbia", "cc"]),
+            (["--rapporti=fuori", "classe"], ["gabbia", "c++", "cc", "orologio"]),
+            (["--vpl", "classe", "seed_demo"], []),
+            (["nessuno", "uno.cpp"], []),  # nessun esercizio con quel nome
+        ]
+        falliti = 0
+        for argomenti, atteso in casi:
+            r = subprocess.run([sys.executable, os.path.join(QUI, "verifica.py"), "--serve", *argomenti],
+                               capture_output=True, text=True, cwd=t, timeout=60)
+            if r.stdout.split() != atteso or r.returncode != 0 or r.stderr:
+                falliti += 1
+                print(f"FALLITO serve {argomenti}: {r.stdout.split()} invece di {atteso}, stato {r.returncode}"
+                      f"\n{r.stderr}")
+            else:
+                print(f"ok      serve {argomenti}: {atteso}")
     return falliti
 
 
@@ -552,11 +586,11 @@ def classe_ostile(sorgenti, temporanee, radice, env):
 
 
 def main():
-    modi = {"soluzioni": soluzioni, "classe": classe, "suggerimenti": suggerimenti, "ostili": ostili}
+    modi = {"soluzioni": soluzioni, "classe": classe, "suggerimenti": suggerimenti, "ostili": ostili, "serve": serve}
     if len(sys.argv) != 2 or sys.argv[1] not in modi:
         print(__doc__)
         return 2
-    if sys.argv[1] != "suggerimenti" and (shutil.which("cc") is None or shutil.which("c++") is None):
+    if sys.argv[1] not in ("suggerimenti", "serve") and (shutil.which("cc") is None or shutil.which("c++") is None):
         print("mancano cc o c++")
         return 1
     falliti = modi[sys.argv[1]]()

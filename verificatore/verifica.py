@@ -865,7 +865,41 @@ def togli_rapporti(argomenti):
     return uscita, altri
 
 
+def da_verificare(argomenti):
+    """Che cosa fanno verificare questi argomenti, letti come li legge main:
+    (i file, gli esercizi). Tutti e due vuoti se non si verifica nulla."""
+    if argomenti[:1] == ["--vpl"]:
+        return [], []
+    _, argomenti = togli_rapporti(argomenti)
+    tutti = esercizi()
+    nome = argomenti[0] if argomenti else ""
+    if len(argomenti) == 1 and nome not in tutti and os.path.isdir(nome):
+        _, trovati, _ = file_della_classe(nome, tutti)
+        return list(trovati.values()), sorted({e for _, e in trovati})
+    if len(argomenti) == 2 and nome in tutti:
+        file = argomenti[1]
+        if os.path.isdir(file):
+            return [os.path.join(file, f) for f in sorgenti_della_cartella(file)], [nome]
+        return [file], [nome]
+    return [], []
+
+
+def che_cosa_serve(argomenti):
+    """Quello che serve sulla macchina per la verifica chiesta, una parola per
+    cosa: gabbia (bwrap), cc e c++ (i compilatori), orologio (libfaketime).
+    Lo chiede lo script ./verifica, che installa quello che manca."""
+    file, nomi = da_verificare(argomenti)
+    serve = ["gabbia"] if file else []
+    serve += sorted({compilatore(f) for f in file if f.endswith(SORGENTI)})
+    if any(c.orologio is not None for n in nomi for c in casi_dell_esercizio(n)):
+        serve.append("orologio")
+    return serve
+
+
 def main(argomenti):
+    if argomenti[:1] == ["--serve"]:
+        print("\n".join(che_cosa_serve(argomenti[1:])))
+        return 0
     if argomenti[:1] == ["--vpl"]:
         import vpl
         return vpl.main(argomenti[1:])
