@@ -153,9 +153,12 @@ def uscita_giusta(uscita, attesa):
     raise Illeggibile(f"un Output che il lettore non conosce: {valore[:100]!r}")
 
 
-def gioca(attivita, eseguibile, scrivi=print):
+def gioca(attivita, eseguibile, scrivi=print, fino_al_primo=False):
     """Fa girare i casi della cartella esportata con l'eseguibile come ./vpl_test;
-    rende (nomi dei casi non superati, numero dei casi, voto)."""
+    rende (nomi dei casi non superati, numero dei casi, voto). Con fino_al_primo
+    si ferma al primo caso non superato (il voto allora non conta): a una
+    variante sbagliata basta non superarne uno, e un ciclo infinito costa il
+    limite di tempo a ogni caso."""
     with open(os.path.join(attivita, vpl.CASI_FILE), "rb") as f:
         casi = leggi_casi(f.read())
     if not casi:
@@ -182,6 +185,8 @@ def gioca(attivita, eseguibile, scrivi=print):
                 continue
             non_superati.append(c["nome"])
             scrivi(f"    NON SUPERATO  {c['nome']}: {perche}")
+            if fino_al_primo:
+                break
             r = c["riduzione"]
             if r is None:
                 voto -= MASSIMO / len(casi)
@@ -332,7 +337,8 @@ def soluzioni():
             if eseguibile is None:
                 non_superati, quanti = ["(non si compila: VPL non lo valuta)"], 0
             else:
-                non_superati, quanti, _ = gioca(os.path.join(esportate, nome), eseguibile, righe.append)
+                non_superati, quanti, _ = gioca(os.path.join(esportate, nome), eseguibile, righe.append,
+                                                fino_al_primo=descrizione not in LASCIATE)
             if descrizione in LASCIATE:
                 if non_superati:
                     falliti += 1
