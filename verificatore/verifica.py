@@ -837,8 +837,13 @@ def uso():
         print(f"    {nome}")
 
 
+def ferma_l_orologio(casi):
+    """Vero se qualche caso gira con l'orologio fermo (libfaketime)."""
+    return any(c.orologio is not None for c in casi)
+
+
 def manca_faketime(casi):
-    if any(c.orologio is not None for c in casi) and modello.libreria_faketime() is None:
+    if ferma_l_orologio(casi) and modello.libreria_faketime() is None:
         return ("Manca libfaketime: serve a fermare l'orologio per gli esercizi dei numeri casuali.\n"
                 "Su Debian o Ubuntu: sudo apt-get install faketime")
     return None
@@ -891,7 +896,7 @@ def che_cosa_serve(argomenti):
     file, nomi = da_verificare(argomenti)
     serve = ["gabbia"] if file else []
     serve += sorted({compilatore(f) for f in file if f.endswith(SORGENTI)})
-    if any(c.orologio is not None for n in nomi for c in casi_dell_esercizio(n)):
+    if any(ferma_l_orologio(casi_dell_esercizio(n)) for n in nomi):
         serve.append("orologio")
     return serve
 
