@@ -64,6 +64,13 @@ inline Atteso intero(const std::string& t, std::size_t p)
     std::size_t i = dopo_gli_spazi(t, p);
     if (i == t.size())
         return {Esito::fine_input, i};
+    // "0b101" e' il 5 per strtol di glibc 2.38 e successive, con _GNU_SOURCE
+    // (che g++ definisce sempre): il binario del C23. La console legge come il
+    // C99 e la libreria di Windows, lo 0 e poi la b; qui vale il C99, uguale
+    // su ogni Debian.
+    const std::size_t zero = i + (t[i] == '+' || t[i] == '-' ? 1 : 0);
+    if (zero + 1 < t.size() && t[zero] == '0' && (t[zero + 1] == 'b' || t[zero + 1] == 'B'))
+        return {Esito::valore, zero + 1};
     const char* inizio = t.c_str() + i;
     char* fine = nullptr;
     errno = 0;
@@ -71,7 +78,6 @@ inline Atteso intero(const std::string& t, std::size_t p)
     std::size_t dopo = i + static_cast<std::size_t>(fine - inizio);
     // "0x" senza cifre esadecimali dopo e' lo 0 e basta, per il C; la libreria
     // C di Windows (msvcrt) invece non vi legge nulla. Qui vale il C.
-    const std::size_t zero = i + (t[i] == '+' || t[i] == '-' ? 1 : 0);
     if (fine == inizio && zero < t.size() && t[zero] == '0') {
         Atteso a{Esito::valore, zero + 1};
         return a;
