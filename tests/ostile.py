@@ -23,7 +23,8 @@ si chiede. Un programma senza casi viene trattato come un programma da tastiera
 qualsiasi.
 
 Con --deve-fallire il controllo e' rovesciato: riesce solo se almeno un caso
-fallisce con un rapporto di un sanitizer e almeno uno per una variabile mai
+fallisce con un rapporto di AddressSanitizer o UndefinedBehaviorSanitizer,
+almeno uno con una perdita di memoria e almeno uno per una variabile mai
 assegnata (serve a provare che questi difetti fanno davvero fallire le prove).
 """
 
@@ -395,7 +396,7 @@ class Esito:
 def avvia(eseguibile, caso, uscita_massima, perdite=True):
     """Un'esecuzione in una cartella nuova; l'ingresso arriva da una pipe.
 
-    Con perdite=False LeakSanitizer non guarda la memoria alla fine: e' la meta'
+    Con perdite=False LeakSanitizer non guarda la memoria alla fine: e' un quarto
     del tempo di un'esecuzione con i sanitizer, e le perdite si cercano gia' in
     un caso ogni CONTROLLO_PERDITE."""
     cartella = tempfile.mkdtemp(prefix="ostile_")
@@ -501,7 +502,7 @@ def main():
         return 0
 
     uscita_massima = USCITA_PROPORZIONALE if p.uscita_proporzionale else USCITA_MASSIMA
-    passati = falliti = sanitizer = mai_assegnati = appesi = 0
+    passati = falliti = sanitizer = perdite = mai_assegnati = appesi = 0
     inizio = time.monotonic()
     for k in scelti:
         caso = casi[k]
@@ -509,7 +510,9 @@ def main():
         d = difetti(nome, p, caso, e, dopo)
         if d:
             falliti += 1
-            sanitizer += any(x.startswith("rapporto di un sanitizer") for x in d)
+            rapporti = [x for x in d if x.startswith("rapporto di un sanitizer")]
+            perdite += any("LeakSanitizer" in x for x in rapporti)
+            sanitizer += any("LeakSanitizer" not in x for x in rapporti)
             mai_assegnati += any(x.startswith("una variabile mai assegnata") for x in d)
             appesi += any(x.startswith("non e' finito") for x in d)
             if not arg.deve_fallire or falliti <= 3:
@@ -523,7 +526,7 @@ def main():
                       f"--seme {arg.seme} --caso {k}")
         else:
             passati += 1
-        if arg.deve_fallire and sanitizer and mai_assegnati:
+        if arg.deve_fallire and sanitizer and perdite and mai_assegnati:
             break
         if appesi >= 3:
             print(f"{nome}: {appesi} casi non finiti, lascio stare gli altri")
@@ -531,9 +534,9 @@ def main():
     durata = time.monotonic() - inizio
     print(f"{nome}: {passati + falliti} input provati in {durata:.1f} s (seme {arg.seme})")
     if arg.deve_fallire:
-        print(f"{nome}: {sanitizer} casi fermati da un sanitizer, {mai_assegnati} con una variabile "
-              "mai assegnata nell'uscita; ne servono almeno uno e uno")
-        return 0 if sanitizer > 0 and mai_assegnati > 0 else 1
+        print(f"{nome}: {sanitizer} casi fermati da un sanitizer, {perdite} con una perdita di memoria, "
+              f"{mai_assegnati} con una variabile mai assegnata nell'uscita; ne serve almeno uno per tipo")
+        return 0 if sanitizer > 0 and perdite > 0 and mai_assegnati > 0 else 1
     print(f"{passati} passed, {falliti} failed")
     return 1 if falliti else 0
 

@@ -202,11 +202,14 @@ def orologio_fermo(t, env=None):
     segmento di memoria condivisa con il proprio numero di processo, e se ne trova
     uno rimasto da un processo ucciso con lo stesso numero non parte affatto."""
     env = dict(os.environ if env is None else env)
-    asan = env.get("ASAN_OPTIONS")
+    asan, lsan = env.get("ASAN_OPTIONS"), env.get("LSAN_OPTIONS")
     env.update(LD_PRELOAD=libreria_faketime() or "libfaketime.so.1", TZ="UTC", FAKETIME_DONT_RESET="1",
                FAKETIME=time.strftime("%Y-%m-%d %H:%M:%S", time.gmtime(t)),
                # libfaketime entra prima di AddressSanitizer, che altrimenti si rifiuta
-               ASAN_OPTIONS=(asan + ":" if asan else "") + "verify_asan_link_order=0")
+               ASAN_OPTIONS=(asan + ":" if asan else "") + "verify_asan_link_order=0",
+               # e tiene la sua memoria nelle sue variabili globali: il controllo
+               # delle perdite deve leggerle (i programmi delle prove non lo fanno)
+               LSAN_OPTIONS=(lsan + ":" if lsan else "") + "use_globals=1")
     return env
 
 
