@@ -455,7 +455,7 @@ class Gabbia:
         """"finito", "attivo", "legge" o "fermo" (vedi in cima)."""
         if self.finito():
             return "finito"
-        cpu, dormono, legge = 0, True, False
+        cpu, dormono, legge = 0, True, None
         for pid in self.processi():
             campi = campi_stat(pid)
             if campi is None:
@@ -466,14 +466,19 @@ class Gabbia:
                 continue
             if st != b"S":
                 dormono = False  # R, D: lavora; T: fermato, non aspetta il terminale
-            elif self.terminale is not None and not legge and self._legge_il_terminale(pid):
-                legge = True
+            elif self.terminale is not None and legge is None and self._legge_il_terminale(pid):
+                legge = pid
         self.cpu = max(self.cpu, cpu / os.sysconf("SC_CLK_TCK"))
         if not dormono:
             return "attivo"
-        if legge:
+        if legge is not None:
             # una risposta battuta e non ancora letta: il programma sta per svegliarsi
             if select.select([self.secondario], [], [], 0)[0]:
+                return "attivo"
+            # o letta proprio ora, fra lo sguardo in /proc e select (che la fa
+            # arrivare, se era ancora in viaggio): allora non e' piu' fermo li'
+            campi = campi_stat(legge)
+            if campi is None or campi[0] != b"S" or not self._legge_il_terminale(legge):
                 return "attivo"
             return "legge"
         return "fermo"

@@ -13,12 +13,15 @@
                    terminale; da root anche come utente normale
     serve          quello che lo script ./verifica installa, per ogni forma
                    degli argomenti
+    lettura        una risposta letta proprio mentre la verifica guarda se il
+                   programma aspetta il terminale: non sembra ancora in attesa
 
-Uso: prova_verifica.py soluzioni | classe | suggerimenti | ostili | serve
+Uso: prova_verifica.py soluzioni | classe | suggerimenti | ostili | serve | lettura
 """
 
 import os
 import re
+import select
 import shutil
 import signal
 import subprocess
@@ -220,6 +223,44 @@ def serve():
             else:
                 print(f"ok      serve {argomenti}: {atteso}")
     return falliti
+
+
+def lettura():
+    """Il programma aspetta una risposta; la riceve e la legge proprio fra lo
+    sguardo in /proc (fermo in una lettura) e il controllo che non resti input da
+    leggere. Se ne va cosi', senza scrivere: non deve sembrare in attesa, o il
+    suggerimento direbbe che aspetta una risposta invece che e' finito presto.
+    Sotto carico succede da se'; qui il momento si fa capitare apposta."""
+    import unittest.mock
+    import gabbia
+    import terminale
+    radice = gabbia.cartella_temporanea()
+    try:
+        g = terminale.Terminale(["/bin/sh", "-c", "read risposta"], gabbia.cartella_di_lavoro(radice, "lavoro")).g
+        try:
+            limite = time.monotonic() + 20
+            while g.situazione() != "legge" and time.monotonic() < limite:
+                time.sleep(0.01)
+            prima = g.situazione()
+            vero = select.select
+
+            def risposta_in_quel_momento(*argomenti):
+                g.batti(b"1\n")
+                limite = time.monotonic() + 20
+                while g.p.poll() is None and time.monotonic() < limite:  # letta, e se ne e' andato
+                    time.sleep(0.01)
+                return vero(*argomenti)
+            with unittest.mock.patch.object(gabbia.select, "select", risposta_in_quel_momento):
+                dopo = g.situazione()
+        finally:
+            g.uccidi()
+    finally:
+        gabbia.rimuovi_temporanea(radice)
+    if prima != "legge" or dopo == "legge":
+        print(f"FALLITO prima {prima!r} (atteso 'legge'), dopo la risposta {dopo!r} (atteso altro che 'legge')")
+        return 1
+    print(f"ok      prima 'legge', dopo la risposta letta in quel momento {dopo!r}")
+    return 0
 
 
 # --- la tabella dei suggerimenti -------------------------------------------------
@@ -586,11 +627,12 @@ def classe_ostile(sorgenti, temporanee, radice, env):
 
 
 def main():
-    modi = {"soluzioni": soluzioni, "classe": classe, "suggerimenti": suggerimenti, "ostili": ostili, "serve": serve}
+    modi = {"soluzioni": soluzioni, "classe": classe, "suggerimenti": suggerimenti, "ostili": ostili, "serve": serve,
+            "lettura": lettura}
     if len(sys.argv) != 2 or sys.argv[1] not in modi:
         print(__doc__)
         return 2
-    if sys.argv[1] not in ("suggerimenti", "serve") and (shutil.which("cc") is None or shutil.which("c++") is None):
+    if sys.argv[1] not in ("suggerimenti", "serve", "lettura") and (shutil.which("cc") is None or shutil.which("c++") is None):
         print("mancano cc o c++")
         return 1
     falliti = modi[sys.argv[1]]()
