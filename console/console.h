@@ -171,11 +171,22 @@ void scrivi_valore(const T& valore, [[maybe_unused]] int decimali)
         scrivi_testo(std::string_view(valore));
 }
 
-int chiedi_intero(const std::string& domanda);
-float chiedi_decimale(const std::string& domanda);
+int chiedi_intero(std::string_view domanda);
+float chiedi_decimale(std::string_view domanda);
 
 [[noreturn]] void intero_troppo_grande();  // avvisa e termina
-std::string chiedi_parola(const std::string& domanda);
+std::string chiedi_parola(std::string_view domanda);
+
+// Il testo di una domanda. Senza valori e' il formato stesso. Con dei valori
+// si compone in un testo che si riusa e che vale fino alla domanda dopo: una
+// domanda ripetuta a ogni giro di un ciclo non costa un'allocazione per giro.
+template <class... A>
+std::string_view testo_domanda(const Formato<A...>& domanda, const A&... valori)
+{
+    if (sizeof...(A) == 0 && !domanda.con_percento[0])
+        return domanda.testo;
+    return componi_domanda(domanda.testo, {valori...});
+}
 
 }  // namespace console::dettaglio
 
@@ -218,19 +229,19 @@ inline int prodotto_intero(int a, int b)
 template <class... A>
 int chiedi_intero(console::dettaglio::Formato<std::type_identity_t<A>...> domanda, const A&... valori)
 {
-    return console::dettaglio::chiedi_intero(console::dettaglio::componi(domanda.testo, {valori...}));
+    return console::dettaglio::chiedi_intero(console::dettaglio::testo_domanda<A...>(domanda, valori...));
 }
 
 template <class... A>
 float chiedi_decimale(console::dettaglio::Formato<std::type_identity_t<A>...> domanda,
                       const A&... valori)
 {
-    return console::dettaglio::chiedi_decimale(console::dettaglio::componi(domanda.testo, {valori...}));
+    return console::dettaglio::chiedi_decimale(console::dettaglio::testo_domanda<A...>(domanda, valori...));
 }
 
 template <class... A>
 std::string chiedi_parola(console::dettaglio::Formato<std::type_identity_t<A>...> domanda,
                           const A&... valori)
 {
-    return console::dettaglio::chiedi_parola(console::dettaglio::componi(domanda.testo, {valori...}));
+    return console::dettaglio::chiedi_parola(console::dettaglio::testo_domanda<A...>(domanda, valori...));
 }

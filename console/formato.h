@@ -142,7 +142,8 @@ struct Valore {
 
 using Valori = std::initializer_list<Valore>;
 
-// Il testo del formato con i valori al posto delle conversioni.
-std::string componi(std::string_view formato, Valori valori);
+// Il testo del formato con i valori al posto delle conversioni, in un buffer
+// che si riusa: vale fino alla chiamata dopo.
+std::string_view componi_domanda(std::string_view formato, Valori valori);
 
 }  // namespace console::dettaglio

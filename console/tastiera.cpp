@@ -70,7 +70,7 @@ Sorgente& tastiera()
 
 // Dopo una risposta non valida: via il resto della riga, un avviso, e di nuovo
 // la domanda, su una riga sua.
-void riproponi(std::string_view avviso, const std::string& domanda)
+void riproponi(std::string_view avviso, std::string_view domanda)
 {
     Sorgente& s = tastiera();
     for (int c; (c = s.guarda()) != -1;) {
@@ -85,7 +85,7 @@ void riproponi(std::string_view avviso, const std::string& domanda)
 }
 
 template <class T, class Leggi>
-T chiedi(const std::string& domanda, Leggi leggi)
+T chiedi(std::string_view domanda, Leggi leggi)
 {
     scrivi_testo(domanda);
     for (;;) {
@@ -107,17 +107,17 @@ T chiedi(const std::string& domanda, Leggi leggi)
 
 }  // namespace
 
-int chiedi_intero(const std::string& domanda)
+int chiedi_intero(std::string_view domanda)
 {
     return chiedi<int>(domanda, [](Sorgente& s, int& v) { return leggi_intero(s, v); });
 }
 
-float chiedi_decimale(const std::string& domanda)
+float chiedi_decimale(std::string_view domanda)
 {
     return chiedi<float>(domanda, [](Sorgente& s, float& v) { return leggi_decimale(s, v); });
 }
 
-std::string chiedi_parola(const std::string& domanda)
+std::string chiedi_parola(std::string_view domanda)
 {
     scrivi_testo(domanda);
     Sorgente& s = tastiera();

@@ -222,10 +222,12 @@ void scrivi_decimale(float valore, int decimali)
         static_cast<std::size_t>(scrivi_decimale_in(buffer_uscita + usati_uscita, valore, decimali) - buffer_uscita);
 }
 
-std::string componi(std::string_view formato, Valori valori)
+std::string_view componi_domanda(std::string_view formato, Valori valori)
 {
-    std::string testo;
-    auto d = [&testo](std::string_view pezzo) { testo += pezzo; };
+    // Dopo le prime domande la capacita' basta, e clear() la tiene.
+    static std::string testo;
+    testo.clear();
+    auto d = [](std::string_view pezzo) { testo += pezzo; };
     formatta(d, formato, valori);
     return testo;
 }

@@ -14,7 +14,8 @@
 #include "console.h"
 #include "formato.h"
 
-using console::dettaglio::componi;
+using console::dettaglio::componi_domanda;
+using console::dettaglio::testo_domanda;
 using console::dettaglio::Formato;
 
 namespace {
@@ -37,11 +38,11 @@ TEST(Formato, DecimaliComePrintf)
             x = static_cast<float>(g() % 200000) / 1000.0f;
         if (x != x || x == x + x * 2)  // niente nan e infiniti: non si stampano mai
             continue;
-        ASSERT_EQ(componi("%f", {x}), printf_di("%f", x)) << x;
-        ASSERT_EQ(componi("%.2f", {x}), printf_di("%.2f", x)) << x;
-        ASSERT_EQ(componi("%.1f", {x}), printf_di("%.1f", x)) << x;
+        ASSERT_EQ(componi_domanda("%f", {x}), printf_di("%f", x)) << x;
+        ASSERT_EQ(componi_domanda("%.2f", {x}), printf_di("%.2f", x)) << x;
+        ASSERT_EQ(componi_domanda("%.1f", {x}), printf_di("%.1f", x)) << x;
     }
-    EXPECT_EQ(componi("%.2f", {-0.0f}), "-0.00");
+    EXPECT_EQ(componi_domanda("%.2f", {-0.0f}), "-0.00");
 }
 
 TEST(Formato, CasiAMetaComePrintf)
@@ -49,10 +50,10 @@ TEST(Formato, CasiAMetaComePrintf)
     // Multipli di 1/1024: molti cadono proprio a meta' fra due arrotondamenti.
     for (int k = -300000; k <= 300000; ++k) {
         float x = static_cast<float>(k) / 1024.0f;
-        ASSERT_EQ(componi("%.0f", {x}), printf_di("%.0f", x)) << x;
-        ASSERT_EQ(componi("%.1f", {x}), printf_di("%.1f", x)) << x;
-        ASSERT_EQ(componi("%.2f", {x}), printf_di("%.2f", x)) << x;
-        ASSERT_EQ(componi("%.9f", {x}), printf_di("%.9f", x)) << x;
+        ASSERT_EQ(componi_domanda("%.0f", {x}), printf_di("%.0f", x)) << x;
+        ASSERT_EQ(componi_domanda("%.1f", {x}), printf_di("%.1f", x)) << x;
+        ASSERT_EQ(componi_domanda("%.2f", {x}), printf_di("%.2f", x)) << x;
+        ASSERT_EQ(componi_domanda("%.9f", {x}), printf_di("%.9f", x)) << x;
     }
 }
 
@@ -84,15 +85,15 @@ struct Messaggio {
     std::string atteso;
 };
 
-// Ogni messaggio si prova due volte: con componi, che legge il formato mentre
-// il programma gira, e con scrivi, che lo trova gia' diviso in pezzi durante la
-// compilazione e passa dal buffer dell'uscita.
+// Ogni messaggio si prova due volte: come domanda, composta in un testo che
+// si riusa da un messaggio all'altro, e con scrivi, che trova il formato gia'
+// diviso in pezzi durante la compilazione e passa dal buffer dell'uscita.
 template <class... A>
 void componi_e_scrivi(const Messaggio<A...>& m)
 {
     std::apply(
         [&m](const A&... valori) {
-            EXPECT_EQ(componi(m.formato.testo, {valori...}), m.atteso) << m.formato.testo;
+            EXPECT_EQ(testo_domanda<A...>(m.formato, valori...), m.atteso) << m.formato.testo;
             EXPECT_EQ(uscita_di([&] { scrivi(m.formato, valori...); }), m.atteso) << m.formato.testo;
         },
         m.valori);
@@ -109,6 +110,8 @@ TEST(Scrivi, ComeIlFormatoDice)
         Messaggio<float, float, float, float>{"%f|%.1f|%.0f|%.2f", {1414.2136f, 5.95f, 2.5f, -0.001f},
                                               "1414.213623|5.9|2|-0.00"},
         Messaggio<std::string>{"100%% %s", {"pieno"}, "100% pieno"},
+        Messaggio<>{"\nAl 100%%? ", {}, "\nAl 100%? "},
+        Messaggio<>{"\nNome? ", {}, "\nNome? "},
         Messaggio<const char*, int>{"%%100%% %s%%%i%%", {"pieno", 5}, "%100% pieno%5%"},
         Messaggio<int>{"\nLa somma \xe8 %i", {7}, "\nLa somma \xe8 7"},
         Messaggio<std::string>{"%s", {std::string("a\0b", 3)}, std::string("a\0b", 3)},
