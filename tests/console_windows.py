@@ -7,7 +7,7 @@ insieme sulla stessa console), mai cambiata con ingresso e uscita rediretti, e
 la pausa prima di chiudere solo quando la finestra e' del programma e nulla e'
 rediretto.
 
-I dialoghi sono quelli delle tabelle di tests/casi, giocati alla tastiera: ogni
+I dialoghi sono quelli dei casi.txt degli esercizi, giocati alla tastiera: ogni
 risposta si batte quando la sua domanda e' sullo schermo, e alla fine sullo
 schermo deve esserci tutta la sessione, risposte comprese.
 
@@ -35,9 +35,9 @@ WINE = CARTELLA_BIN = SONDE = ""
 
 
 def caso_della_tabella(programma, nome):
-    """Il caso `nome` della tabella tests/casi/<programma>.py."""
+    """Il caso `nome` del casi.txt di programma."""
     trovati = [c for c in modello.casi(programma) if getattr(c, "nome", None) == nome]
-    assert len(trovati) == 1, f"in casi/{programma}.py non c'e' il caso {nome!r}"
+    assert len(trovati) == 1, f"nel casi.txt di {programma} non c'e' il caso {nome!r}"
     return trovati[0]
 
 

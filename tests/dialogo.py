@@ -3,12 +3,14 @@
 danno le risposte come farebbe uno studente e si confronta byte per byte quello
 che scrive.
 
-Uso: dialogo.py [--lento] [--emulatore PROGRAMMA]... [--sistema windows] ESEGUIBILE FILE_DEI_CASI
-     dialogo.py ... CARTELLA_ESEGUIBILI FILE_DEI_CASI
+Uso: dialogo.py [--lento] [--emulatore PROGRAMMA]... [--sistema windows] ESEGUIBILE CASI
+     dialogo.py ... CARTELLA_ESEGUIBILI CASI
 
-Il file dei casi si chiama come il programma (casi/jury_scores.py prova
-bin/jury_scores, se si da' la cartella) e definisce CASI, una lista di casi
-(verificatore/modello.py dice come si scrivono). Ogni {risposta} viene mandata,
+CASI e' il casi.txt di un esercizio (verificatore/casi.py dice com'e' fatto),
+o la sua cartella; il programma si chiama come la cartella (counted/jury_scores
+prova bin/jury_scores, se si da' la cartella degli eseguibili). Alle sessioni si
+aggiunge quello che definisce tests/programmi/<programma>.py (sistema.py dice
+come). Ogni {risposta} viene mandata,
 seguita da un a capo, solo dopo che tutto il testo che la precede e' arrivato
 attraverso la pipe. Se non arriva entro ATTESA secondi (per esempio perche' il
 programma non ha svuotato l'uscita prima di aspettare la risposta) il caso
@@ -33,10 +35,12 @@ import sys
 import tempfile
 import time
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "verificatore"))
-import modello  # noqa: E402
-from modello import Caso, Fallito, Saltato, nel_sistema  # noqa: E402
-from processo import Processo, comando  # noqa: E402
+import sistema  # mette verificatore/ nel percorso
+import casi
+import modello
+from casi import Caso
+from processo import Processo, comando
+from sistema import Fallito, Saltato, nel_sistema
 
 ATTESA = float(os.environ.get("ATTESA", "5"))  # secondi per ogni scambio
 DURATA_MASSIMA = float(os.environ.get("DURATA_MASSIMA", "60"))  # secondi per caso
@@ -77,7 +81,7 @@ def esegui_caso(eseguibile, c):
         # Sotto Wine, su una macchina carica, raramente un programma non parte
         # proprio: non scrive nulla. Lo stesso caso si riprova una volta; un
         # difetto vero del programma si ripete, e il caso fallisce.
-        if not modello.EMULATORE:
+        if not sistema.EMULATORE:
             raise
         print(f"riprovo {os.path.basename(eseguibile)}: sotto l'emulatore non ha scritto nulla ({e})")
         esegui_caso_una_volta(eseguibile, c)
@@ -85,15 +89,15 @@ def esegui_caso(eseguibile, c):
 
 def esegui_caso_una_volta(eseguibile, c):
     with tempfile.TemporaryDirectory() as cartella:
-        modello.scrivi_file(cartella, c.file)
-        if c.prepara:
+        modello.prepara_cartella(c, cartella)
+        if getattr(c, "prepara", None):
             c.prepara(cartella)
         env = modello.orologio_fermo(c.orologio) if c.orologio is not None else None
         pr = Processo(comando(eseguibile), cartella, env)
         try:
             fine = time.monotonic() + DURATA_MASSIMA
             atteso = b""
-            for testo, risposta in c.passi:
+            for testo, risposta in sistema.passi_nel_sistema(c):
                 atteso += nel_sistema(testo)
                 if risposta is None:
                     continue
@@ -114,16 +118,16 @@ def esegui_caso_una_volta(eseguibile, c):
             raise Fallito(f"standard error non vuoto: {bytes(pr.errore[:200])!r}")
         if stato != 0:
             raise Fallito(f"stato di uscita {stato}, atteso 0")
-        sbagliato = modello.file_scritti_sbagliati(c, cartella)
+        sbagliato = modello.file_scritti_sbagliati(c, cartella, sistema.A_CAPO)
         if sbagliato:
             raise Fallito(sbagliato)
-        if c.dopo:
+        if getattr(c, "dopo", None):
             c.dopo(cartella)
 
 
 def main():
     argomenti = sys.argv[1:]
-    emulatore, sistema, lento = [], "", False
+    emulatore, nome_sistema, lento = [], "", False
     while len(argomenti) > 2 and argomenti[0] == "--lento":
         lento, argomenti = True, argomenti[1:]
     while len(argomenti) > 2 and argomenti[0] in ("--emulatore", "--sistema"):
@@ -131,22 +135,25 @@ def main():
         if opzione == "--emulatore":
             emulatore.append(valore)
         elif valore == "windows":
-            sistema = valore
+            nome_sistema = valore
         else:
             argomenti = []  # sistema sconosciuto
     if len(argomenti) != 2:
         print(__doc__)
         return 2
-    modello.imposta_sistema(sistema, emulatore, lento)
+    sistema.imposta_sistema(nome_sistema, emulatore, lento)
     eseguibile, file_casi = argomenti
-    programma = os.path.splitext(os.path.basename(file_casi))[0]
+    if os.path.isdir(file_casi):
+        file_casi = os.path.join(file_casi, casi.NOME_FILE)
+    programma = os.path.basename(file_casi).split(".")[0]  # nome.casi.txt, per le prove del banco
+    if os.path.basename(file_casi) == casi.NOME_FILE:
+        programma = os.path.basename(os.path.dirname(os.path.abspath(file_casi)))
     if os.path.isdir(eseguibile):
         eseguibile = os.path.join(eseguibile, programma)
     eseguibile = os.path.abspath(eseguibile)
-    tabella = modello.carica_tabella(os.path.abspath(file_casi))
 
     passati = falliti = saltati = 0
-    for c in tabella.CASI:
+    for c in sistema.prove(programma, file_casi):
         nome = c.nome if isinstance(c, Caso) else c.__name__
         try:
             if isinstance(c, Caso):

@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Gli esercizi sono le cartelle con un main.cpp: ogni altro elenco deve avere
-proprio quelli. Ogni esercizio ha la sua tabella dei casi (tests/casi) con
+proprio quelli. Ogni esercizio ha i suoi casi (casi.txt) con
 almeno un caso dell'esercizio e la sua consegna.md; la tabella del README e
 l'elenco di windows/LEGGIMI.txt li nominano tutti, e nessun altro. (La riga di
 CMakeLists.txt la controlla CMake stesso.)"""
@@ -38,12 +38,15 @@ def main():
             sbagli.append(f"README.md: {nome} sta in {os.path.relpath(esercizi[nome], RADICE)}, non in {gruppo}/")
     # "  jury_scores          voti di una giuria, ..."
     confronta("windows/LEGGIMI.txt", re.findall(r"^  ([a-z]+(?:_[a-z0-9]+)+) ", leggi("windows", "LEGGIMI.txt"), re.M))
-    confronta("tests/casi", [f[:-3] for f in os.listdir(modello.TABELLE) if f.endswith(".py")])
+    programmi = os.path.join(QUI, "programmi")
+    confronta("tests/programmi", [f[:-3] for f in os.listdir(programmi) if f.endswith(".py")] + list(esercizi))
     for nome, cartella in esercizi.items():
         if not os.path.exists(os.path.join(cartella, "consegna.md")):
             sbagli.append(f"{nome}: manca {os.path.relpath(cartella, RADICE)}/consegna.md")
-        if os.path.exists(modello.tabella(nome)) and not modello.casi_dell_esercizio(nome):
-            sbagli.append(f"{nome}: nella tabella dei casi nessun caso e' segnato come esercizio(...)")
+        if not os.path.exists(os.path.join(cartella, "casi.txt")):
+            sbagli.append(f"{nome}: manca {os.path.relpath(cartella, RADICE)}/casi.txt")
+        elif not modello.casi_dell_esercizio(nome):
+            sbagli.append(f"{nome}: nel suo casi.txt nessun caso e' \"esercizio:\"")
     for s in sbagli:
         print("FALLITO " + s)
     print(f"{len(esercizi)} esercizi; " + ("tutti gli elenchi corrispondono" if not sbagli else f"{len(sbagli)} differenze"))

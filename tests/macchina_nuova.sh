@@ -3,7 +3,7 @@
 # (debootstrap --variant=minbase, piu' git), il progetto clonato dentro, e
 # nient'altro installato. Li' dentro, senza terminale, come in CI:
 #   1. ./run jury_scores, con le risposte da una pipe: deve installare, compilare
-#      e rispondere (la sessione e' il primo caso dell'esercizio, da tests/casi);
+#      e rispondere (la sessione e' il primo caso dell'esercizio, dal suo casi.txt);
 #   2. ./test: deve installare quello che serve e passare.
 # Alla fine stampa quanto ha richiesto ogni passo.
 #

@@ -16,7 +16,7 @@ per rifarlo da solo. Il seme di partenza si puo' cambiare con --seme o con la
 variabile OSTILE_SEME; OSTILE_LIMITE cambia i secondi concessi a ogni caso.
 
 Quello che serve sapere di ogni programma viene dai casi del suo esercizio
-(tests/casi): la sessione con piu' risposte, i file di dati che legge (e il loro
+(il suo casi.txt): la sessione con piu' risposte, i file di dati che legge (e il loro
 contenuto, da cui nascono le varianti ostili) e quelli che scrive. SCELTE
 aggiunge a mano input particolari e i programmi la cui uscita cresce con quanto
 si chiede. Un programma senza casi viene trattato come un programma da tastiera
@@ -106,9 +106,9 @@ GENERICO = Programma(voti(3, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10))
 
 def programma(nome):
     """Che cosa si sa del programma: dai casi del suo esercizio, piu' le SCELTE."""
-    if not os.path.exists(modello.tabella(nome)):
+    if nome not in modello.esercizi():
         return GENERICO
-    casi = [c for c in modello.casi(nome) if isinstance(c, modello.Caso)]
+    casi = modello.casi(nome)
     casi = [c for c in casi if c.esercizio] or casi
     if not casi:
         return GENERICO

@@ -30,8 +30,8 @@ def main():
             with open(percorso, "w") as f:
                 f.write(f"#!{sys.executable}\n{TESTA}{corpo}\n")
             os.chmod(percorso, 0o755)
-            with open(os.path.join(d, nome + ".py"), "w") as f:
-                f.write("from modello import caso\nCASI = [caso('uno', 'N? {5}ok')]\n")
+            with open(os.path.join(d, nome + ".casi.txt"), "w") as f:
+                f.write("programma: uno\n  N?\\x20{5}ok\n")
 
         env = dict(os.environ, ATTESA="1", DURATA_MASSIMA="3")
         env.pop("PYTHONUNBUFFERED", None)  # i finti programmi devono avere un buffer vero
@@ -41,7 +41,7 @@ def main():
             prima = len(sbagli)
             inizio = time.monotonic()
             r = subprocess.run([sys.executable, os.path.join(QUI, "dialogo.py"), d,
-                                os.path.join(d, nome + ".py")],
+                                os.path.join(d, nome + ".casi.txt")],
                                capture_output=True, text=True, env=env, timeout=30)
             durata = time.monotonic() - inizio
             atteso = 0 if nome == "giusto" else 1

@@ -54,7 +54,7 @@ target_link_libraries(stderr_guasto PRIVATE console)
 set_target_properties(stderr_guasto PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
 add_test(NAME dialogo.stderr_guasto
          COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/dialogo.py ${sistema_provato}
-                 $<TARGET_FILE:stderr_guasto> ${CMAKE_CURRENT_SOURCE_DIR}/stderr_guasto.py)
+                 $<TARGET_FILE:stderr_guasto> ${CMAKE_CURRENT_SOURCE_DIR}/stderr_guasto.casi.txt)
 set_tests_properties(dialogo.stderr_guasto PROPERTIES
                      PASS_REGULAR_EXPRESSION "FALLITO stderr_guasto: [^\n]*\n  standard error non vuoto")
 

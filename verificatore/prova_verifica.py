@@ -268,7 +268,8 @@ def lettura():
 def suggerimenti():
     import modello
     import verifica as v
-    from modello import caso
+    sys.path.insert(0, os.path.join(os.path.dirname(QUI), "tests"))
+    from sistema import caso
     from terminale import Esecuzione
 
     def esecuzione(c, uscita, esito="diverso", risposte=None, stato=0, **altro):

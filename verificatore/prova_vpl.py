@@ -31,7 +31,9 @@ import tempfile
 QUI = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, QUI)
 
+sys.path.insert(0, os.path.join(os.path.dirname(QUI), "tests"))
 import modello  # noqa: E402
+from sistema import modulo_delle_prove  # noqa: E402
 import vpl  # noqa: E402
 from prova_verifica import GIUSTE, SBAGLIATE, SOLUZIONI, variante  # noqa: E402
 from processo import Scaduto, esegui  # noqa: E402
@@ -266,7 +268,7 @@ def forme_dei_numeri_casuali(cartella):
                                    lambda u: u.replace(b"\n2-->", b"\n3-->", 1),  # un buco
                                    lambda u: u.replace(b"\n2-->", b"\n1-->", 1),  # non conta
                                    lambda u: u + b" "])):  # uno spazio in fondo
-        attesa = modello.carica_tabella(modello.tabella(nome)).attesa
+        attesa = modulo_delle_prove(nome).attesa
         buone = [attesa(t).encode(modello.CODIFICA) for t in range(MARZO_2026, MARZO_2026 + 600)]
         cattive = [g(u) for u in buone[:40] if u.count(b"\n") >= 3 for g in guasti]
         (uscite,) = uscite_esportate(cartella, nome).values()

@@ -188,9 +188,7 @@ def prova_caso(eseguibile, c, radice, sanitizer=False):
     """Fa girare un caso in una cartella nuova; rende l'Esecuzione."""
     cartella = gabbia.cartella_di_lavoro(radice, "caso")
     try:
-        modello.scrivi_file(cartella, c.file)
-        if c.prepara:
-            c.prepara(cartella)
+        modello.prepara_cartella(c, cartella)
         if gabbia.DA_ROOT:  # i file del caso sono del programma, che gira come nobody
             for voce in os.listdir(cartella):
                 os.lchown(os.path.join(cartella, voce), gabbia.NOBODY, gabbia.NOBODY)

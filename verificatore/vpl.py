@@ -213,9 +213,9 @@ def casi_vpl(nome):
     casi, fuori = [], []
     tutti = casi_dell_esercizio(nome)
     for c in tutti:
-        if c.prepara or c.dopo:
-            fuori.append((c.nome, "prepara la cartella o controlla i file con una funzione"))
-    tutti = [c for c in tutti if not (c.prepara or c.dopo)]
+        if c.cartelle:
+            fuori.append((c.nome, "al posto di un file di dati c'e' una cartella"))
+    tutti = [c for c in tutti if not c.cartelle]
     if nome in FORME and tutti:
         espressione, titolo, _ = FORME[nome](tutti)
         return [CasoVpl(titolo, b"", "re", espressione)], fuori

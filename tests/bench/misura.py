@@ -25,7 +25,7 @@ proprio quello che scrive il programma, o la misura si ferma.
 Con --prova non si misura nulla: su dati piccoli, fatti allo stesso modo, si
 controlla solo che ogni ciclo C e ogni limite scriva quello che scrive il
 programma (una prova veloce, fra quelle di ctest). Le domande dei cicli C
-vengono dai casi degli esercizi (tests/casi), gli altri testi stanno tutti in
+vengono dai casi degli esercizi (casi.txt), gli altri testi stanno tutti in
 TESTI: se un esercizio cambia un testo, la prova se ne accorge.
 """
 
