@@ -118,7 +118,7 @@ def esegui_caso_una_volta(eseguibile, c):
             raise Fallito(f"standard error non vuoto: {bytes(pr.errore[:200])!r}")
         if stato != 0:
             raise Fallito(f"stato di uscita {stato}, atteso 0")
-        sbagliato = modello.file_scritti_sbagliati(c, cartella, sistema.A_CAPO)
+        sbagliato = sistema.file_scritti_sbagliati(c, cartella, sistema.A_CAPO)
         if sbagliato:
             raise Fallito(sbagliato)
         if getattr(c, "dopo", None):

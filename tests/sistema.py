@@ -9,8 +9,10 @@ di un terminale vero, milioni di risposte).
 """
 
 import dataclasses
+import errno
 import importlib.util
 import os
+import stat
 import re
 import sys
 from typing import Callable, Optional
@@ -101,6 +103,49 @@ def caso(nome, trascrizione, file=None, scritti=None, prepara=None, dopo=None, i
         ingresso_finale = ingresso_finale.encode(modello.CODIFICA)
     return CasoDiProva(nome, passi, file=in_byte(file), scritti=in_byte(scritti), prepara=prepara, dopo=dopo,
                        ingresso_finale=ingresso_finale)
+
+
+def visibile(b):
+    """Il testo (byte) con gli invisibili in vista: spazio ·, a capo \\n,
+    tabulazione \\t, ogni altro carattere di controllo \\xNN (e \\xb7 e \\\\
+    il punto in mezzo e la barra rovescia veri)."""
+    out = []
+    for x in b.decode(modello.CODIFICA):
+        if x == " ":
+            out.append("·")
+        elif x in "\n\t\r\\":
+            out.append(repr(x)[1:-1])
+        elif x == "·" or not x.isprintable():
+            out.append(f"\\x{ord(x):02x}")
+        else:
+            out.append(x)
+    return "".join(out)
+
+
+def file_scritti_sbagliati(c, cartella, a_capo=b"\n"):
+    """Che cosa non va nei file che il programma doveva scrivere (None: nulla).
+    Non segue i collegamenti e non legge piu' del contenuto atteso e un byte.
+    `a_capo`: come scrive l'a capo il sistema del programma."""
+    for nome, atteso in c.scritti.items():
+        atteso = atteso.replace(b"\n", a_capo)
+        percorso = os.path.join(cartella, nome)
+        try:
+            fd = os.open(percorso, os.O_RDONLY | os.O_NOFOLLOW | os.O_NONBLOCK)
+        except OSError as e:
+            if e.errno == errno.ELOOP:
+                return f"{nome} e' un collegamento simbolico, non un file"
+            return f"il programma non ha scritto il file {nome}"
+        try:
+            if not stat.S_ISREG(os.fstat(fd).st_mode):
+                return f"{nome} non e' un file normale"
+            dentro = os.read(fd, len(atteso) + 1)
+        finally:
+            os.close(fd)
+        if dentro != atteso:
+            dentro = visibile(dentro[:len(atteso)]) + ("..." if len(dentro) > len(atteso) else "")
+            return (f"il file {nome} contiene «{dentro}» invece di «{visibile(atteso)}»"
+                    " (· spazio, \\n a capo, \\t tabulazione)")
+    return None
 
 
 def passi_nel_sistema(c):

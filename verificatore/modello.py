@@ -5,10 +5,8 @@ casi stanno li' accanto, in casi.txt (casi.py dice com'e' fatto il file): quelli
 programmi.
 """
 
-import errno
 import glob
 import os
-import stat
 import time
 
 import casi as _casi
@@ -19,49 +17,6 @@ RADICE = os.path.dirname(QUI)
 
 # I testi dei programmi sono a un byte per carattere: "\xe8" e' il byte 0xE8.
 CODIFICA = "latin-1"
-
-
-def file_scritti_sbagliati(c, cartella, a_capo=b"\n"):
-    """Che cosa non va nei file che il programma doveva scrivere (None: nulla).
-    Non segue i collegamenti e non legge piu' del contenuto atteso e un byte.
-    `a_capo`: come scrive l'a capo il sistema del programma."""
-    for nome, atteso in c.scritti.items():
-        atteso = atteso.replace(b"\n", a_capo)
-        percorso = os.path.join(cartella, nome)
-        try:
-            fd = os.open(percorso, os.O_RDONLY | os.O_NOFOLLOW | os.O_NONBLOCK)
-        except OSError as e:
-            if e.errno == errno.ELOOP:
-                return f"{nome} e' un collegamento simbolico, non un file"
-            return f"il programma non ha scritto il file {nome}"
-        try:
-            if not stat.S_ISREG(os.fstat(fd).st_mode):
-                return f"{nome} non e' un file normale"
-            dentro = os.read(fd, len(atteso) + 1)
-        finally:
-            os.close(fd)
-        if dentro != atteso:
-            dentro = visibile(dentro[:len(atteso)]) + ("..." if len(dentro) > len(atteso) else "")
-            return (f"il file {nome} contiene «{dentro}» invece di «{visibile(atteso)}»"
-                    " (· spazio, \\n a capo, \\t tabulazione)")
-    return None
-
-
-def visibile(b):
-    """Il testo (byte) con gli invisibili in vista: spazio ·, a capo \\n,
-    tabulazione \\t, ogni altro carattere di controllo \\xNN (e \\xb7 e \\\\
-    il punto in mezzo e la barra rovescia veri)."""
-    out = []
-    for x in b.decode(CODIFICA):
-        if x == " ":
-            out.append("·")
-        elif x in "\n\t\r\\":
-            out.append(repr(x)[1:-1])
-        elif x == "·" or not x.isprintable():
-            out.append(f"\\x{ord(x):02x}")
-        else:
-            out.append(x)
-    return "".join(out)
 
 
 def prepara_cartella(c, cartella):

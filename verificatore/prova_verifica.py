@@ -6,8 +6,6 @@
                    superano tutti i casi, le varianti sbagliate apposta no, e
                    ciascuna con il suggerimento giusto
     classe         la tabella per il docente su una piccola classe
-    suggerimenti   la tabella dei suggerimenti: un'esecuzione per ogni tipo di
-                   differenza, e il suggerimento che le spetta
     ostili         programmi scritti per far danni (prove/ostili/): ciascuno
                    giudicato, nessun processo rimasto, niente di estraneo sul
                    terminale; da root anche come utente normale
@@ -16,7 +14,10 @@
     lettura        una risposta letta proprio mentre la verifica guarda se il
                    programma aspetta il terminale: non sembra ancora in attesa
 
-Uso: prova_verifica.py soluzioni | classe | suggerimenti | ostili | serve | lettura
+Uso: prova_verifica.py soluzioni | classe | ostili | serve | lettura
+
+(La tabella dei suggerimenti, una traccia per ogni tipo di difetto, e' una
+prova del giudice: tests/unit/giudizio_test.cpp.)
 """
 
 import os
@@ -263,138 +264,6 @@ def lettura():
     return 0
 
 
-# --- la tabella dei suggerimenti -------------------------------------------------
-
-def suggerimenti():
-    import modello
-    import verifica as v
-    sys.path.insert(0, os.path.join(os.path.dirname(QUI), "tests"))
-    from sistema import caso
-    from terminale import Esecuzione
-
-    def esecuzione(c, uscita, esito="diverso", risposte=None, stato=0, **altro):
-        """L'esecuzione del caso che ha scritto `uscita` dopo `risposte` risposte
-        battute (tutte, se None): il testo atteso arriva fin li'."""
-        tutte = sum(r is not None for _, r in c.passi)
-        n = tutte if risposte is None else risposte
-        atteso, fatte = b"", 0
-        for testo, r in c.passi:
-            atteso += testo
-            if r is not None:
-                if fatte == n:
-                    break
-                fatte += 1
-        return Esecuzione(esito, uscita, atteso, n, stato=stato, **altro)
-
-    tre_righe = caso("", "\nA: 1\nB: 2\nC: 3")
-    domanda = caso("", "\nN? {3}\nA: 1")
-    voti = caso("", "\nVoto? {6.5}\nVoto? {7}\nVoto? {0}\nMedia: 6.75")
-    # (tipo di differenza, caso, che cosa ha fatto il programma, il suggerimento)
-    tabella = [
-        ("una riga che manca", tre_righe, dict(uscita=b"\nA: 1\nC: 3"), r"^manca la riga «B:·2», dopo «A:·1»$"),
-        ("una riga in piu'", caso("", "\nA: 1\nC: 3"), dict(uscita=b"\nA: 1\nB: 2\nC: 3"),
-         r"^c'e' una riga in piu': «B:·2»$"),
-        ("l'ultimo dato due volte", caso("", "\nDato: 4\nDato: 8\nFine", file={"dati.dat": "4 8\n"}),
-         dict(uscita=b"\nDato: 4\nDato: 8\nDato: 8\nFine"),
-         r"^la riga «Dato:·8» e' scritta due volte: un ciclo con while \(!feof\(\.\.\.\)\) fa un giro in piu'"),
-        ("finisce presto", tre_righe, dict(esito="presto", uscita=b"\nA: 1\nB: 2"),
-         r"^il programma e' terminato troppo presto: dopo «B:·2» doveva ancora scrivere «C:·3» "
-         r"\(un ciclo che fa un giro in meno\?\)$"),
-        ("finisce senza scrivere nulla", tre_righe, dict(esito="presto", uscita=b""),
-         r"^il programma e' terminato senza scrivere nulla: doveva scrivere «A:·1»$"),
-        ("la stessa domanda ancora e ancora", voti, dict(uscita=b"\nVoto? " * 300),
-         r"^la domanda «Voto\?·» torna ancora e ancora senza aspettare la risposta: la lettura non riesce con la "
-         r"risposta «6\.5».*serve %f e un float\)$"),
-        ("un numero diverso", caso("", "\nSomma: 10"), dict(uscita=b"\nSomma: 11"),
-         r"^un numero diverso: atteso 10, scritto 11$"),
-        ("un decimale in meno", caso("", "\nMedia: 7.50"), dict(esito="presto", uscita=b"\nMedia: 7.5"),
-         r"^un numero con 1 decimale invece di 2: atteso 7\.50, scritto 7\.5 "),
-        ("una colonna che manca", caso("", "1\t2\t3\t\n2\t4\t6\t\n"), dict(uscita=b"1\t2\t\n2\t4\t\n"),
-         r"^manca una colonna: la riga «1\\t2\\t» ha 2 colonne invece di 3 "),
-        ("un asterisco per riga in meno", caso("", "***\n***\n"), dict(uscita=b"**\n**\n"),
-         r"^manca una colonna: la riga «\*\*» ha 2 colonne invece di 3 "),
-        ("un a capo che manca", caso("", "\nSomma: 3\nFine"), dict(uscita=b"\nSomma: 3Fine"), r"^manca un a capo \\n$"),
-        ("un a capo che manca alla fine", caso("", "1\t\n"), dict(esito="presto", uscita=b"1\t"),
-         r"^manca un a capo \\n alla fine$"),
-        ("un a capo in piu' fra due righe", caso("", "\nA: 1\nB: 2"), dict(uscita=b"\nA: 1\n\nB: 2"),
-         r"^c'e' un a capo \\n in piu'$"),
-        ("un a capo in piu' in testa", caso("", "\nA: 1"), dict(uscita=b"\n\nA: 1"), r"^c'e' un a capo \\n in piu'$"),
-        ("un a capo in piu' dentro la riga", caso("", "\nSomma: 3"), dict(uscita=b"\nSomma:\n 3"),
-         r"^c'e' un a capo \\n in piu'$"),
-        ("due a capo in piu' alla fine", caso("", "\nA: 1"), dict(uscita=b"\nA: 1\n\n"),
-         r"^alla fine ci sono 2 a capo \\n in piu' \(se ne accetta uno solo\)$"),
-        ("lo spazio in fondo alla domanda", domanda, dict(esito="fermo", uscita=b"\nN?", risposte=0),
-         r"^manca lo spazio alla fine della domanda$"),
-        ("la domanda che manca", caso("", "\nN? {3}\nM? {4}\nSomma: 7"), dict(esito="fermo", uscita=b"\nN? ", risposte=1),
-         r"^manca la domanda «M\?·»: il programma aspetta la risposta senza averla scritta$"),
-        ("una domanda in piu' alla fine", domanda, dict(esito="fermo", uscita=b"\nN? \nA: 1\nN? "),
-         r"^dopo l'ultima risposta il programma chiede ancora: «N\?·» \(un ciclo che fa un giro in piu'\?\)$"),
-        ("un tasto alla fine", domanda, dict(esito="fermo", uscita=b"\nN? \nA: 1"),
-         r"^il programma aspetta ancora input dopo l'ultima risposta: .*\(getchar\?\)$"),
-        ("uno spazio in piu'", caso("", "\nSomma: 3"), dict(uscita=b"\nSomma:  3"), r"^c'e' uno spazio in piu'$"),
-        ("uno spazio in piu' a ogni riga", caso("", "1\t2\t\n2\t4\t\n"), dict(uscita=b"1\t2\t \n2\t4\t \n"),
-         r"^c'e' uno spazio in piu'$"),
-        ("uno spazio al posto della tabulazione", caso("", "1\t2\t\n"), dict(uscita=b"1 2 \n"),
-         r"^c'e' uno spazio dove ci vuole una tabulazione \\t$"),
-        ("una divisione fra interi", caso("", "\nMedia: 1.666667"), dict(uscita=b"\nMedia: 1.000000"),
-         r"^un numero diverso: atteso 1\.666667, scritto 1\.000000 \(una divisione fra interi\?"),
-        ("la domanda di nuovo invece del risultato", caso("", "\nN? {-1}\nFine: -1"), dict(uscita=b"\nN? \nN? "),
-         r"^il programma chiede di nuovo «N\?·» dove doveva scrivere «Fine:·-1»: la condizione del ciclo"),
-        ("una parola diversa", caso("", "\nTentativo 1 di 3"), dict(uscita=b"\ntentativo 1 di 3"),
-         r"^il testo e' diverso: atteso «Tentativo·1·di·3», scritto «tentativo·1·di·3»$"),
-        ("un ciclo che calcola", tre_righe, dict(esito="ciclo", uscita=b""),
-         r"^il programma calcola da [\d.]+ secondi senza scrivere nulla e senza aspettare input: un ciclo che non"),
-        ("una pausa", tre_righe, dict(esito="pausa", uscita=b""),
-         r"^il programma e' fermo da [\d.]+ secondi: non scrive, non calcola e non aspetta input"),
-        ("troppa uscita", tre_righe, dict(esito="troppo", uscita=b"x" * 100),
-         r"^il programma scrive senza fermarsi \(piu' di 4 MB\): un ciclo che non finisce$"),
-        ("SIGSEGV", tre_righe, dict(esito="presto", uscita=b"", stato=-11),
-         r"^il programma si e' interrotto con SIGSEGV: accesso a memoria non valida"),
-        ("il limite di CPU", tre_righe, dict(uscita=b"\nA: 1...", stato=-9, cpu=5.3),
-         r"^il programma e' stato fermato dopo 5 secondi di tempo di CPU, il limite della verifica"),
-        ("SIGKILL non dalla verifica", tre_righe, dict(esito="presto", uscita=b"", stato=-9),
-         r"^il programma si e' interrotto con SIGKILL: non l'ha fermato la verifica"),
-        ("memoria esaurita in C++", tre_righe, dict(esito="presto", uscita=b"", stato=-6,
-                                                     errore=b"terminate called after throwing an instance of "
-                                                            b"'std::bad_alloc'\n"),
-         r"^il programma si e' interrotto con SIGABRT: memoria esaurita: .*piu' di 512 MB"),
-        ("stato di uscita", tre_righe, dict(esito="stato", uscita=b"\nA: 1\nB: 2\nC: 3", stato=1),
-         r"^il testo e' giusto, ma il programma termina con stato 1: main deve restituire 0$"),
-    ]
-    falliti = 0
-    for tipo, c, fatto, cercato in tabella:
-        detto = v.suggerimento(esecuzione(c, **fatto), c)
-        if re.search(cercato, detto):
-            print(f"ok      {tipo}")
-        else:
-            falliti += 1
-            print(f"FALLITO {tipo}: /{cercato}/\n        detto: {detto}")
-
-    # il dialogo atteso mostra gli spazi in fondo e le tabulazioni
-    righe = v.rapporto(esecuzione(domanda, b"\nN?", "fermo", risposte=0), domanda)
-    tavola = caso("", "\nN? {2}1\t2\t\n2\t4\t\n")
-    righe += v.rapporto(esecuzione(tavola, b"\nN? 1\t2\t\n"), tavola)
-    for cercato in ("  | N?·", "  | 1\\t2\\t", "  | N?·«2»"):
-        if cercato not in righe:
-            falliti += 1
-            print(f"FALLITO il dialogo atteso non mostra {cercato!r}:\n" + "\n".join(righe))
-    # il contenuto di un file scritto male, in vista; un collegamento non si segue
-    with tempfile.TemporaryDirectory() as cartella:
-        c = caso("", "", scritti={"prova.txt": "Ciao Vorkelo\nCome stai\n"})
-        with open(os.path.join(cartella, "prova.txt"), "wb") as f:
-            f.write(b"Ciao\tVorkelo\x1b[2J\nCome stai\n")
-        detto = modello.file_scritti_sbagliati(c, cartella)
-        os.remove(os.path.join(cartella, "prova.txt"))
-        os.symlink("/etc/hostname", os.path.join(cartella, "prova.txt"))
-        detto += "\n" + modello.file_scritti_sbagliati(c, cartella)
-        for cercato in ("contiene «Ciao\\tVorkelo\\x1b[2J\\nCome·s...» invece di «Ciao·Vorkelo\\nCome·stai\\n»",
-                        "prova.txt e' un collegamento simbolico, non un file"):
-            if cercato not in detto:
-                falliti += 1
-                print(f"FALLITO il file scritto: manca {cercato!r} in\n{detto}")
-    return falliti
-
-
 # --- i programmi ostili ------------------------------------------------------------
 
 # (che cosa fa, esercizio, file in prove/ostili/, che cosa deve dire il rapporto, stato
@@ -628,12 +497,11 @@ def classe_ostile(sorgenti, temporanee, radice, env):
 
 
 def main():
-    modi = {"soluzioni": soluzioni, "classe": classe, "suggerimenti": suggerimenti, "ostili": ostili, "serve": serve,
-            "lettura": lettura}
+    modi = {"soluzioni": soluzioni, "classe": classe, "ostili": ostili, "serve": serve, "lettura": lettura}
     if len(sys.argv) != 2 or sys.argv[1] not in modi:
         print(__doc__)
         return 2
-    if sys.argv[1] not in ("suggerimenti", "serve", "lettura") and (shutil.which("cc") is None or shutil.which("c++") is None):
+    if sys.argv[1] not in ("serve", "lettura") and (shutil.which("cc") is None or shutil.which("c++") is None):
         print("mancano cc o c++")
         return 1
     falliti = modi[sys.argv[1]]()

@@ -1,18 +1,18 @@
 """Un programma qualsiasi (anche scritto da uno studente) fatto girare come alla
 tastiera: in un terminale (pseudo-terminale), senza eco, nella gabbia (gabbia.py),
-con le risposte battute una per una solo dopo che il testo che le precede e'
-comparso.
+con ogni risposta battuta quando il programma si ferma ad aspettarla.
 
-Quello che arriva dal terminale si confronta byte per byte con quello atteso,
-dopo aver tolto l'a capo del terminale ("\\r\\n" torna "\\n") e le sequenze che
-puliscono lo schermo. Lo standard error ha una pipe sua: non si confronta, si
-riferisce.
+Il risultato e' la Traccia che il giudice (giudice/) giudica: il testo arrivato
+dal terminale, con l'a capo del terminale tolto ("\\r\\n" torna "\\n") e le
+sequenze che puliscono lo schermo, quanto ne era scritto a ogni attesa di una
+risposta, e come e' finita. Lo standard error ha una pipe sua: non si
+confronta, si riferisce.
 
-Non si aspetta mai un tempo fisso: se il testo atteso non e' ancora arrivato si
-guarda che cosa fa il programma. Se aspetta di leggere dal terminale, il testo
-che manca non arrivera' piu': il verdetto e' subito. Se e' finito, anche. Solo
-un programma che continua a calcolare (o a dormire) senza scrivere nulla si
-aspetta, al piu' ATTESA secondi; e un caso intero al piu' DURATA secondi.
+Non si aspetta mai un tempo fisso: si guarda in /proc che cosa fa il
+programma. Se aspetta di leggere dal terminale gli si batte la risposta (o, se
+non ce ne sono piu', ci si ferma); se e' finito, anche. Solo un programma che
+continua a calcolare (o a dormire) senza scrivere nulla si aspetta, al piu'
+ATTESA secondi; e un caso intero al piu' DURATA secondi.
 """
 
 import os
@@ -34,26 +34,21 @@ ESCAPE = re.compile(rb"\x1b\[[0-?]*[ -/]*[@-~]|\x1b\][^\x07\x1b]*(?:\x07|\x1b\\)
 
 
 @dataclass
-class Esecuzione:
-    """Come e' andato un caso.
+class Traccia:
+    """Quello che e' successo in un caso, per il giudice (giudice/giudizio.h).
 
-    esito: "ok", "diverso" (il testo differisce), "presto" (terminato prima della
-    fine del testo atteso), "fermo" (aspetta input dal terminale), "ciclo"
-    (calcola senza scrivere nulla), "pausa" (non scrive, non calcola e non
-    aspetta il terminale), "lento" (il caso dura troppo), "troppo" (troppa
-    uscita), "stato" (il testo e' giusto, lo stato di uscita no), "file" (un
-    file scritto non e' giusto).
+    fine: "finito" (terminato da se'), "aspetta" (aspettava una risposta e non
+    ce n'erano piu'), "ciclo" (calcola senza scrivere nulla), "pausa" (non
+    scrive, non calcola e non aspetta il terminale), "lento" (il caso dura
+    troppo), "troppo" (troppa uscita).
     """
-    esito: str
-    uscita: bytes  # quanto scritto, a capo e pulizie dello schermo tolti
-    atteso: bytes  # il testo atteso fino al passo a cui ci si e' fermati
-    passo: int  # quante risposte sono state battute
+    fine: str
+    uscita: bytes  # quanto scritto, a capo del terminale e pulizie dello schermo tolti
+    attese: list  # quant'era scritto ogni volta che il programma ha aspettato una risposta
     stato: int = None  # stato di uscita, negativo se ucciso da un segnale
     errore: bytes = b""
     pulisce_schermo: bool = False
-    dettaglio: str = ""
     fermato: bool = False  # ancora in vita alla fine: l'ha fermato la verifica
-    a_capo_in_fondo: bool = False  # superato, con un "\n" in piu' alla fine dell'uscita
     cpu: float = 0.0  # secondi di CPU (il massimo visto)
 
 
@@ -87,9 +82,10 @@ class Terminale:
         return ESCAPE.sub(b"", testo), ESCAPE.search(testo) is not None
 
 
-def aspetta(t, atteso, fine_caso, fino_alla_fine=False):
-    """Aspetta che arrivi tutto `atteso` (e con fino_alla_fine che il programma
-    finisca); rende None se e' andata cosi', se no l'esito."""
+def aspetta(t, fine_caso):
+    """Raccoglie l'uscita finche' il programma si ferma ad aspettare una
+    risposta ("legge"), finisce ("finito"), o supera un limite ("troppo",
+    "ciclo", "pausa", "lento")."""
     g = t.g
     novita = time.monotonic()  # l'ultima volta che e' arrivato qualcosa
     cpu_allora = g.cpu
@@ -98,17 +94,9 @@ def aspetta(t, atteso, fine_caso, fino_alla_fine=False):
         nuovi = g.pompa(intervallo)
         if g.byte_uscita > MAX_USCITA:
             return "troppo"
-        finito = g.finito()
-        if finito:
+        if g.finito():
             g.raccogli_il_resto()
-        uscita, _ = t.uscita()
-        n = min(len(uscita), len(atteso))
-        if uscita[:n] != atteso[:n]:
-            return "diverso"
-        if len(uscita) >= len(atteso) and not fino_alla_fine:
-            return None
-        if finito:
-            return None if len(uscita) >= len(atteso) else "presto"
+            return "finito"
         adesso = time.monotonic()
         if nuovi:
             novita, cpu_allora, intervallo = adesso, g.cpu, 0.001
@@ -117,63 +105,34 @@ def aspetta(t, atteso, fine_caso, fino_alla_fine=False):
         if situazione == "legge":
             if g.pompa(0):  # scritto proprio prima di leggere: si guarda ancora
                 continue
-            return "fermo"
+            return "legge"
         if situazione != "finito" and adesso - novita >= ATTESA:
             if g.cpu - cpu_allora > (adesso - novita) / 4:
                 return "ciclo"
             # senza /proc/PID/syscall non si sa se aspetta il terminale: come un tempo
-            return "fermo" if g.letture_ignote else "pausa"
+            return "legge" if g.letture_ignote else "pausa"
         if adesso >= fine_caso:
             return "lento"
         intervallo = min(intervallo * 2, 0.02)
 
 
-def ancora_un_poco(t, secondi=0.2):
-    """Dopo una differenza, ancora un po' di uscita perche' il rapporto mostri
-    anche il seguito: finche' il programma non finisce o non aspetta input."""
-    limite = time.monotonic() + secondi
-    while time.monotonic() < limite and t.g.byte_uscita <= MAX_USCITA:
-        if t.g.pompa(0.01):
-            continue
-        if t.g.situazione() in ("finito", "legge"):
-            break
-    if t.g.finito():
-        t.g.raccogli_il_resto()
-
-
-def esegui(comando, cartella, passi, orologio=None, leggibili=(), sanitizer=False):
-    """Fa girare il programma con le risposte dei passi (testo atteso, risposta o
-    None); sanitizer: l'eseguibile ha AddressSanitizer."""
+def esegui(comando, cartella, risposte, orologio=None, leggibili=(), sanitizer=False):
+    """Fa girare il programma battendo ogni risposta quando si ferma ad
+    aspettarla; rende la Traccia. sanitizer: l'eseguibile ha AddressSanitizer."""
     t = Terminale(comando, cartella, orologio, leggibili, sanitizer)
     fine_caso = time.monotonic() + DURATA
-    atteso = b""
-    battute = 0
+    attese = []
     try:
-        esito = None
-        for testo, risposta in passi:
-            atteso += testo
-            if risposta is None:
-                continue
-            esito = aspetta(t, atteso, fine_caso)
-            if esito:
+        while True:
+            fine = aspetta(t, fine_caso)
+            if fine != "legge":
                 break
-            t.g.batti(risposta)
-            battute += 1
-        if esito is None:
-            # dopo l'ultima risposta: il resto del testo, poi il programma deve finire
-            esito = aspetta(t, atteso, fine_caso, fino_alla_fine=True)
-        if esito == "diverso":
-            ancora_un_poco(t)
-        elif t.g.finito():
-            t.g.raccogli_il_resto()
+            attese.append(len(t.uscita()[0]))
+            if len(attese) > len(risposte):
+                fine = "aspetta"
+                break
+            t.g.batti(risposte[len(attese) - 1])
     finally:
         t.g.uccidi()
     uscita, pulisce = t.uscita()
-    a_capo_in_fondo = False
-    if esito is None:
-        a_capo_in_fondo = uscita == atteso + b"\n"
-        esito = "ok" if uscita == atteso or a_capo_in_fondo else "diverso"
-    if esito == "ok" and t.g.stato != 0:
-        esito = "stato"
-    return Esecuzione(esito, uscita, atteso, battute, t.g.stato, bytes(t.g.errore), pulisce,
-                      fermato=t.g.fermata, a_capo_in_fondo=a_capo_in_fondo, cpu=t.g.cpu)
+    return Traccia(fine, uscita, attese, t.g.stato, bytes(t.g.errore), pulisce, fermato=t.g.fermata, cpu=t.g.cpu)

@@ -23,20 +23,23 @@ la tabella della cartella lo mostrano.
 """
 
 import difflib
+import errno
+import json
 import os
-import re
 import shutil
 import signal
 import stat
+import subprocess
 import sys
 from dataclasses import dataclass, field
 from typing import List, Optional
 
+import casi
 import gabbia
 import modello
 import rapporti
 import terminale
-from modello import CODIFICA, RADICE, casi_dell_esercizio, visibile
+from modello import RADICE, casi_dell_esercizio
 
 SORGENTI = (".c", ".cpp", ".cc", ".cxx")
 TEMPO_COMPILAZIONE = float(os.environ.get("VERIFICA_COMPILAZIONE", "60"))  # secondi
@@ -69,22 +72,14 @@ def nome_leggibile(percorso):
 # --- il risultato ----------------------------------------------------------------
 
 @dataclass
-class Differenza:
-    atteso: str  # il pezzo di testo atteso attorno al punto, invisibili in vista
-    ottenuto: str  # lo stesso pezzo di quello scritto
-    colonna: int  # dove comincia la differenza, nei due pezzi
-
-
-@dataclass
-class EsitoCaso:
+class CasoGiudicato:
+    """Un caso come l'ha giudicato il giudice: le righe sono quelle che lo
+    spiegano sotto il verdetto (note comprese)."""
     nome: str
     superato: bool
-    esito: str  # l'esito dell'esecuzione (terminale.Esecuzione)
-    file: List[str] = field(default_factory=list)  # i file di dati del caso, in vista
-    dialogo: List[str] = field(default_factory=list)  # il dialogo atteso fino al problema
-    differenza: Optional[Differenza] = None
-    suggerimento: Optional[str] = None
-    note: List[str] = field(default_factory=list)
+    esito: str
+    suggerimento: str = ""
+    righe: List[str] = field(default_factory=list)
 
 
 @dataclass
@@ -97,7 +92,7 @@ class Verifica(rapporti.ContaICasi):
     messaggi: List[str] = field(default_factory=list)  # del compilatore, le prime righe, in vista
     messaggi_tagliati: int = 0  # righe dei messaggi non mostrate
     problema: str = ""  # perche' non si compila, se non lo dicono i messaggi
-    casi: List[EsitoCaso] = field(default_factory=list)
+    casi: List[CasoGiudicato] = field(default_factory=list)
     totale: int = 0  # i casi dell'esercizio
     sanitizer: bool = False  # un eseguibile con AddressSanitizer
 
@@ -184,178 +179,42 @@ def eseguibile_da_provare(file, radice, v):
 
 # --- un caso -----------------------------------------------------------------
 
+def file_scritto(cartella, nome, massimo):
+    """Un file che il programma doveva scrivere, per il giudice: (come l'ha
+    trovato, i primi `massimo` byte). Non segue i collegamenti e non si blocca
+    su un file speciale."""
+    try:
+        fd = os.open(os.path.join(cartella, nome), os.O_RDONLY | os.O_NOFOLLOW | os.O_NONBLOCK)
+    except OSError as e:
+        return ("collegamento" if e.errno == errno.ELOOP else "manca"), b""
+    try:
+        if not stat.S_ISREG(os.fstat(fd).st_mode):
+            return "speciale", b""
+        return "letto", os.read(fd, massimo)
+    finally:
+        os.close(fd)
+
+
 def prova_caso(eseguibile, c, radice, sanitizer=False):
-    """Fa girare un caso in una cartella nuova; rende l'Esecuzione."""
+    """Fa girare un caso in una cartella nuova; rende (la Traccia, i file
+    scritti: nome -> (come, contenuto))."""
     cartella = gabbia.cartella_di_lavoro(radice, "caso")
     try:
         modello.prepara_cartella(c, cartella)
         if gabbia.DA_ROOT:  # i file del caso sono del programma, che gira come nobody
             for voce in os.listdir(cartella):
                 os.lchown(os.path.join(cartella, voce), gabbia.NOBODY, gabbia.NOBODY)
-        e = terminale.esegui([eseguibile], cartella, c.passi, c.orologio, leggibili=[eseguibile],
-                             sanitizer=sanitizer)
-        if e.esito == "ok":
-            sbagliato = modello.file_scritti_sbagliati(c, cartella)
-            if sbagliato:
-                e.esito, e.dettaglio = "file", sbagliato
-        return e
+        traccia = terminale.esegui([eseguibile], cartella, c.risposte, c.orologio, leggibili=[eseguibile],
+                                   sanitizer=sanitizer)
+        scritti = {nome: file_scritto(cartella, nome, len(atteso) + 1) for nome, atteso in c.scritti.items()}
+        return traccia, scritti
     finally:
         gabbia.rimuovi(cartella)
 
 
-# --- i suggerimenti ---------------------------------------------------------------
+# --- il giudice ------------------------------------------------------------------
 
-def prima_differenza(a, b):
-    n = min(len(a), len(b))
-    return next((i for i in range(n) if a[i] != b[i]), n)
-
-
-NUMERO = re.compile(rb"-?\d+(\.\d*)?")
-
-
-def numero_in(b, i):
-    """Il numero che in b contiene la posizione i (o finisce li', alla fine di b), o None."""
-    inizio = i
-    while inizio > 0 and b[inizio - 1] in b"0123456789.-":
-        inizio -= 1
-    m = NUMERO.match(b, inizio)
-    return m.group(0) if m and (m.end() > i or m.start() < i == len(b)) else None
-
-
-def decimali(numero):
-    return len(numero.split(b".")[1]) if b"." in numero else 0
-
-
-def quanti_decimali(n):
-    return "1 decimale" if n == 1 else f"{n} decimali"
-
-
-def pezzo_in(b, i, massimo=30):
-    """Il pezzo di b dall'inizio della parola che contiene la posizione i alla
-    fine della riga (al piu' `massimo` caratteri)."""
-    inizio = i
-    while inizio > 0 and b[inizio - 1:inizio].isalnum():
-        inizio -= 1
-    fine = b.find(b"\n", i)
-    fine = len(b) if fine < 0 else fine
-    return b[inizio:min(fine, inizio + massimo)] + (b"..." if fine > inizio + massimo else b"")
-
-
-def riga_di(b, massimo=30):
-    """L'inizio di b fino al primo a capo compreso (al piu' `massimo` byte)."""
-    n = b.find(b"\n")
-    return b[:min(massimo, n + 1 if n >= 0 else len(b))]
-
-
-def fine_di_domanda(c, i):
-    """Vero se la posizione i e' l'ultimo carattere prima di una risposta."""
-    n = 0
-    for t, r in c.passi:
-        n += len(t)
-        if n - 1 == i and r is not None:
-            return True
-    return False
-
-
-A_CAPO = b"\n"
-
-
-def t(b):
-    """Un pezzo di testo da mettere fra « » in un suggerimento."""
-    return visibile(b)
-
-
-def domanda_ripetuta(e, c):
-    """La domanda che il programma, dopo la differenza, scrive ancora e ancora
-    (tre volte di fila almeno) senza aspettare la risposta, o None."""
-    i = prima_differenza(e.uscita, e.atteso)
-    inizio = max(0, e.uscita.rfind(b"\n", 0, i + 1))  # dall'inizio della riga della differenza
-    coda, resto = e.uscita[inizio:], e.atteso[inizio:]
-    for testo, risposta in c.passi:
-        domanda = testo[testo.rfind(b"\n"):] if b"\n" in testo else testo
-        if risposta is not None and domanda.strip() and domanda * 3 in coda and domanda * 3 not in resto:
-            return domanda
-    return None
-
-
-def risposta_che_non_si_legge(e, c):
-    """Fra le risposte battute, quella che una lettura di un intero non consuma
-    tutta (un numero con la virgola, una parola); se no l'ultima."""
-    battute = [r.rstrip(b"\n") for _, r in c.passi if r is not None][:e.passo]
-    for r in battute:
-        if not re.fullmatch(rb"\s*[-+]?\d+\s*", r):
-            return r
-    return battute[-1] if battute else b""
-
-
-def colonne(riga):
-    """Le colonne di una riga: i campi fra tabulazioni, o i caratteri di una
-    riga fatta di un carattere solo (una riga di asterischi)."""
-    if b"\t" in riga:
-        return riga.rstrip(b"\t").split(b"\t")
-    if riga and riga == riga[:1] * len(riga):
-        return list(riga)
-    return None
-
-
-def per_righe(e, c):
-    """Il suggerimento che si vede riga per riga (una riga che manca, una in
-    piu', una scritta due volte, una colonna che manca), o None."""
-    a, o = e.atteso.split(b"\n"), e.uscita.split(b"\n")
-    n = min(len(a), len(o))
-    k = next((j for j in range(n) if a[j] != o[j]), n)
-
-    def segue(resto_a, resto_o):
-        """Quello che viene dopo va d'accordo: uguale, o (testo fermato a meta')
-        uno comincia con l'altro."""
-        if resto_a == resto_o:
-            return True
-        if len(resto_a) < 4 or len(resto_o) < 4:
-            return False
-        return resto_o.startswith(resto_a) or (e.fermato and resto_a.startswith(resto_o))
-
-    if k < len(a) and segue(b"\n".join(a[k + 1:]), b"\n".join(o[k:])):
-        if a[k] == b"":
-            return "manca un a capo \\n" + (" alla fine" if k + 1 == len(a) else "")
-        return f"manca la riga «{t(a[k])}»" + (f", dopo «{t(a[k - 1])}»" if k > 0 and a[k - 1] else "")
-    if k < len(o) and segue(b"\n".join(a[k:]), b"\n".join(o[k + 1:])):
-        if o[k] == b"":
-            return "c'e' un a capo \\n in piu'"
-        if k > 0 and o[k] == o[k - 1]:
-            if c.file:
-                return (f"la riga «{t(o[k])}» e' scritta due volte: un ciclo con while (!feof(...)) fa un "
-                        "giro in piu' dopo l'ultimo dato (feof diventa vero solo dopo una lettura fallita). "
-                        "Controlla invece quello che rende la lettura: while (fscanf(...) == 1)")
-            return f"la riga «{t(o[k])}» e' scritta due volte"
-        return f"c'e' una riga in piu': «{t(o[k])}»"
-    if k < len(a) and k < len(o):
-        ca, co = colonne(a[k]), colonne(o[k])
-        if ca and co is not None and len(co) < len(ca):
-            return (f"manca una colonna: la riga «{t(o[k])}» ha {len(co)} colonne invece di {len(ca)} "
-                    "(il ciclo delle colonne fa un giro in meno?)")
-    return None
-
-
-def spiega_segnale(e):
-    nome = nome_segnale(-e.stato)
-    if nome == "SIGKILL" and e.cpu >= gabbia.PROGRAMMA.cpu - 1:
-        return (f"il programma e' stato fermato dopo {gabbia.PROGRAMMA.cpu} secondi di tempo di CPU, "
-                "il limite della verifica: un ciclo che non finisce?")
-    spiegazione = {
-        "SIGSEGV": "accesso a memoria non valida: un indice fuori da un array, uno scanf senza & davanti "
-                   "alla variabile, una ricorsione senza fine?",
-        "SIGFPE": "una divisione intera per zero?",
-        "SIGXCPU": f"piu' di {gabbia.PROGRAMMA.cpu} secondi di tempo di CPU, il limite della verifica: "
-                   "un ciclo che non finisce?",
-        "SIGXFSZ": f"ha scritto un file piu' grande di {gabbia.PROGRAMMA.file >> 20} MB, il limite della verifica",
-        "SIGABRT": "abort(): un assert non rispettato, o memoria rovinata (free due volte, un array "
-                   "scritto oltre la fine?)",
-        "SIGKILL": "non l'ha fermato la verifica (l'ha ucciso il programma stesso, o un suo processo?)",
-    }.get(nome, "")
-    if nome == "SIGABRT" and b"bad_alloc" in e.errore:
-        spiegazione = (f"memoria esaurita: il programma ha chiesto piu' di {gabbia.PROGRAMMA.memoria >> 20} MB, "
-                       "il limite della verifica")
-    return f"il programma si e' interrotto con {nome}" + (f": {spiegazione}" if spiegazione else "")
+GIUDICE = os.environ.get("VERIFICA_GIUDICE") or os.path.join(RADICE, "build", "bin", "giudice")
 
 
 def nome_segnale(n):
@@ -365,218 +224,40 @@ def nome_segnale(n):
         return f"segnale {n}"
 
 
-def suggerimento(e, c):
-    """Un consiglio che dice di che difetto si tratta."""
-    attesa = f"{terminale.ATTESA:g}"
-    if e.esito == "ciclo":
-        return (f"il programma calcola da {attesa} secondi senza scrivere nulla e senza aspettare input: "
-                f"un ciclo che non finisce (la condizione non diventa mai falsa?). La verifica l'ha fermato "
-                f"dopo {attesa} secondi")
-    if e.esito == "pausa":
-        return (f"il programma e' fermo da {attesa} secondi: non scrive, non calcola e non aspetta input "
-                "dal terminale (una pausa con sleep? aspetta un altro programma?). La verifica l'ha fermato")
-    if e.esito == "lento":
-        return (f"il caso dura piu' di {terminale.DURATA:g} secondi: il programma scrive, ma troppo "
-                "lentamente (una pausa dentro un ciclo?)")
-    if e.stato is not None and e.stato < 0 and not e.fermato:
-        return spiega_segnale(e)
-    if e.esito == "stato":
-        return f"il testo e' giusto, ma il programma termina con stato {e.stato}: main deve restituire 0"
-    if e.esito == "file":
-        return f"un file scritto dal programma non e' quello atteso: {e.dettaglio}"
-    domanda = domanda_ripetuta(e, c)
-    if domanda is not None:
-        risposta = risposta_che_non_si_legge(e, c)
-        perche = (" (un numero con la virgola letto con %d o in un int? serve %f e un float)"
-                  if re.search(rb"\d[.,]\d", risposta) else "")
-        return (f"la domanda «{t(domanda.lstrip(A_CAPO))}» torna ancora e ancora senza aspettare la "
-                f"risposta: la lettura non riesce con la risposta «{t(risposta)}» e la lascia da leggere, "
-                f"cosi' ogni lettura dopo fallisce subito{perche}")
-    if e.esito == "troppo":
-        return (f"il programma scrive senza fermarsi (piu' di {terminale.MAX_USCITA >> 20} MB): "
-                "un ciclo che non finisce")
-    if e.esito == "fermo":
-        return aspetta_input(e)
-    if e.esito == "presto" and e.stato not in (0, None):
-        return f"il programma e' terminato troppo presto, con stato {e.stato}"
-    i = prima_differenza(e.uscita, e.atteso)
-    na, no = numero_in(e.atteso, i), numero_in(e.uscita, i)
-    if na and no and decimali(na) != decimali(no) and (b"." in na or b"." in no):
-        return (f"un numero con {quanti_decimali(decimali(no))} invece di {decimali(na)}: atteso "
-                f"{na.decode()}, scritto {no.decode()} (con printf %f ne scrive 6, %.2f 2)")
-    if e.esito == "presto":
-        return finisce_presto(e)
-    altro = e.uscita[len(e.atteso):] if e.uscita.startswith(e.atteso) else None
-    if altro and altro.strip(b"\n") == b"":
-        return f"alla fine ci sono {len(altro)} a capo \\n in piu' (se ne accetta uno solo)"
-    righe = per_righe(e, c)
-    if righe:
-        return righe
-    atteso, ottenuto = e.atteso[i:], e.uscita[i:]
-    if altro:
-        return (f"il programma scrive piu' del previsto: «{t(altro[:60])}» "
-                "(un ciclo che fa un giro in piu'?)")
-    # un carattere in piu' o in meno, e dopo il resto della riga torna
-    if atteso[:1] == b"\n" and atteso[1:] and ottenuto.startswith(riga_di(atteso[1:])):
-        return "manca un a capo \\n"
-    if ottenuto[:1] == b"\n" and ottenuto[1:] and atteso.startswith(riga_di(ottenuto[1:])):
-        return "c'e' un a capo \\n in piu'"
-    if atteso[:1] == b" " and ottenuto.startswith(riga_di(atteso[1:])):
-        return "manca lo spazio alla fine della domanda" if fine_di_domanda(c, i) else "manca uno spazio"
-    if ottenuto[:1] == b" " and atteso.startswith(riga_di(ottenuto[1:])):
-        return "c'e' uno spazio in piu'"
-    if atteso[:1] == b"\t" and ottenuto[:1] == b" ":
-        return "c'e' uno spazio dove ci vuole una tabulazione \\t"
-    if atteso[:1] == b" " and ottenuto[:1] == b"\t":
-        return "c'e' una tabulazione \\t dove ci vuole uno spazio"
-    if na and no and na != no:
-        intera = re.fullmatch(rb"-?\d+(\.0*)?", no) and not re.fullmatch(rb"-?\d+(\.0*)?", na)
-        return (f"un numero diverso: atteso {na.decode()}, scritto {no.decode()}"
-                + (" (una divisione fra interi? Converti in float prima di dividere)" if intera else ""))
-    inizio = e.uscita.rfind(b"\n", 0, i) + 1
-    riga = e.uscita[inizio:e.uscita.find(b"\n", i) if b"\n" in e.uscita[i:] else len(e.uscita)]
-    for testo, risposta in c.passi:
-        domanda = testo[testo.rfind(b"\n") + 1:]
-        if risposta is not None and domanda.strip() and riga == domanda and riga != e.atteso[inizio:inizio + len(riga)]:
-            return (f"il programma chiede di nuovo «{t(domanda)}» dove doveva scrivere «{t(pezzo_in(e.atteso, inizio))}»:"
-                    " la condizione del ciclo e' giusta?")
-    pa, po = pezzo_in(e.atteso, i), pezzo_in(e.uscita, i)
-    if pa and po:
-        return f"il testo e' diverso: atteso «{t(pa)}», scritto «{t(po)}»"
-    return "il testo e' diverso da quello atteso"
+def richiesta(indici, prove):
+    """Le tracce dei casi (indici nel casi.txt) come le legge il giudice."""
+    limiti = gabbia.PROGRAMMA
+    righe = [b"limiti %g %g %d %g %d %d" % (terminale.ATTESA, terminale.DURATA, terminale.MAX_USCITA, limiti.cpu,
+                                            limiti.file, limiti.memoria)]
+    for indice, (t, scritti) in zip(indici, prove):
+        righe += [b"caso %d" % indice, b"uscita %d\n" % len(t.uscita) + t.uscita,
+                  b"attese %d" % len(t.attese) + b"".join(b" %d" % a for a in t.attese), b"fine " + t.fine.encode(),
+                  b"cpu %g" % t.cpu, b"errore %d\n" % len(t.errore) + t.errore]
+        if t.stato is not None and t.stato < 0:
+            righe.append(b"segnale " + nome_segnale(-t.stato).replace(" ", "_").encode())
+        elif t.stato is not None:
+            righe.append(b"stato %d" % t.stato)
+        righe += [b"fermato"] * t.fermato + [b"pulisce"] * t.pulisce_schermo
+        for nome, (come, contenuto) in scritti.items():
+            righe.append(b"scritto %s %s %d\n" % (nome.encode(), come.encode(), len(contenuto)) + contenuto)
+    return b"\n".join(righe) + b"\n"
 
 
-def aspetta_input(e):
-    """Il programma aspetta una risposta dal terminale, ma il testo atteso non e'
-    tutto li': perche'."""
-    if len(e.uscita) >= len(e.atteso):
-        altro = e.uscita[len(e.atteso):].lstrip(b"\n")
-        if altro.strip():
-            return f"dopo l'ultima risposta il programma chiede ancora: «{t(altro)}» (un ciclo che fa un giro in piu'?)"
-        return ("il programma aspetta ancora input dopo l'ultima risposta: chiede una volta di troppo "
-                "(un ciclo che fa un giro in piu'?) oppure aspetta un tasto alla fine (getchar?)")
-    manca = e.atteso[len(e.uscita):]
-    if manca.strip(b" ") == b"":
-        return ("manca lo spazio alla fine della domanda" if len(manca) == 1 else
-                f"mancano {len(manca)} spazi alla fine della domanda")
-    if manca == b"\n":
-        return "manca un a capo \\n prima della domanda"
-    righe = manca.lstrip(b"\n").split(b"\n")
-    if len(righe) == 1:
-        return (f"manca la domanda «{t(righe[0])}»: il programma aspetta la risposta senza averla scritta"
-                + (" tutta" if e.uscita.endswith(righe[0][:1]) and not manca.startswith(b"\n") else ""))
-    return (f"il programma aspetta una risposta, ma prima doveva ancora scrivere «{t(manca.lstrip(A_CAPO))}»")
+def giudica(nome, indici, prove):
+    """Il giudizio del giudice su ogni caso: [CasoGiudicato]."""
+    casi_txt = os.path.join(esercizi()[nome], casi.NOME_FILE)
+    try:
+        r = subprocess.run([GIUDICE, casi_txt], input=richiesta(indici, prove), capture_output=True, timeout=120)
+    except OSError as e:
+        raise GiudiceGuasto(f"il giudice non parte ({e.strerror}): {GIUDICE}") from None
+    if r.returncode != 0:
+        raise GiudiceGuasto(leggibile(r.stderr).strip() or f"il giudice si e' fermato con stato {r.returncode}")
+    return [CasoGiudicato(g["nome"], g["superato"], g["esito"], g["suggerimento"], g["righe"])
+            for g in json.loads(r.stdout)]
 
 
-def finisce_presto(e):
-    """Il programma e' finito prima di scrivere tutto il testo atteso."""
-    manca = e.atteso[len(e.uscita):]
-    if manca.strip(b" ") == b"":
-        return "manca uno spazio alla fine" if len(manca) == 1 else f"mancano {len(manca)} spazi alla fine"
-    if manca == b"\n":
-        return "manca un a capo \\n alla fine"
-    prima = e.uscita.rstrip(b"\n").rsplit(b"\n", 1)[-1]
-    seguito = manca.lstrip(b"\n").split(b"\n")[0]
-    if not e.uscita:
-        return f"il programma e' terminato senza scrivere nulla: doveva scrivere «{t(seguito)}»"
-    return ("il programma e' terminato troppo presto" + (f": dopo «{t(prima)}»" if prima else ":")
-            + f" doveva ancora scrivere «{t(seguito)}» (un ciclo che fa un giro in meno?)")
-
-
-# --- il rapporto di un caso -----------------------------------------------------------
-
-def in_vista(riga):
-    """Una riga del dialogo atteso con le tabulazioni e gli spazi in fondo (anche
-    prima di una risposta) in vista."""
-    riga = riga.replace("\t", "\\t")
-    pezzi = riga.split("«")
-    pezzi[0] = re.sub(r" +$", lambda m: "·" * len(m.group(0)), pezzi[0])
-    riga = "«".join(pezzi)
-    return re.sub(r" +$", lambda m: "·" * len(m.group(0)), riga)
-
-
-def dialogo_fino_a(c, n_risposte, quanti=6):
-    """Le ultime righe della sessione attesa, come al terminale, fino alla risposta n."""
-    testo, fatte = "", 0
-    for t_, r in c.passi:
-        testo += t_.decode(CODIFICA)
-        if r is None or fatte >= n_risposte:
-            break
-        testo += "«" + r.decode(CODIFICA).rstrip("\n") + "»\n"
-        fatte += 1
-    righe = [in_vista(r) for r in testo.split("\n")]
-    return ["..."] * (len(righe) > quanti) + righe[-quanti:]
-
-
-def finestra(b, i, prima=40, dopo=30):
-    """Un pezzo del testo attorno alla posizione i; rende (testo visibile, colonna di i)."""
-    inizio = max(0, i - prima)
-    davanti = ("..." if inizio > 0 else "") + visibile(b[inizio:i])
-    resto = visibile(b[i:i + dopo]) + ("..." if len(b) > i + dopo else "")
-    return davanti + resto, len(davanti)
-
-
-def note(e):
-    """Cose da dire che non fanno fallire il caso."""
-    dette = []
-    if e.a_capo_in_fondo:
-        dette.append("alla fine il programma scrive un a capo \\n in piu': si accetta, ma la consegna non lo chiede")
-    if e.pulisce_schermo:
-        dette.append("il programma pulisce lo schermo (sequenze di escape): non conta nel confronto")
-    if e.errore:
-        testo = e.errore.decode("utf-8", "replace")
-        # system("cls") o system("pause"): comandi che la shell di Linux non ha
-        comandi = re.findall(r"^sh: \d+: (\S+): (?:not found|Permission denied)$", testo, re.M)
-        for comando in dict.fromkeys(comandi):
-            dette.append(f'system("{leggibile(comando)}") su Linux non esiste: la shell lo dice su standard error '
-                         '(non conta nel confronto)')
-        testo = "\n".join(r for r in testo.splitlines()
-                          if not re.match(r"sh: \d+: \S+: (?:not found|Permission denied)$", r))
-        if testo.strip():
-            prima = nome_leggibile(testo.strip().splitlines()[0][:100])
-            dette.append(f"il programma scrive su standard error (non conta nel confronto): {prima}")
-    return dette
-
-
-def esito_del_caso(e, c):
-    """L'EsitoCaso di un'esecuzione: per un caso non superato, tutto quello che lo spiega."""
-    r = EsitoCaso(c.nome, e.esito == "ok", e.esito, note=note(e))
-    if r.superato:
-        return r
-    for nome, contenuto in c.file.items():
-        r.file.append(f"File {nome}: " + (visibile(contenuto[:60]) + ("..." if len(contenuto) > 60 else "")
-                                           if contenuto else "(vuoto)"))
-    if e.uscita != e.atteso or e.esito == "fermo":
-        r.dialogo = dialogo_fino_a(c, e.passo)
-    if e.uscita != e.atteso:
-        i = prima_differenza(e.uscita, e.atteso)
-        atteso, colonna = finestra(e.atteso, i)
-        ottenuto, _ = finestra(e.uscita, i)
-        r.differenza = Differenza(atteso, ottenuto, colonna)
-    r.suggerimento = suggerimento(e, c)
-    return r
-
-
-def rapporto(e, c):
-    """Le righe che spiegano un caso non superato."""
-    return righe_del_caso(esito_del_caso(e, c))
-
-
-def righe_del_caso(r):
-    righe = list(r.file)
-    if r.dialogo:
-        righe.append("Dialogo atteso (risposte fra « », · spazio in fondo alla riga, \\t tabulazione), "
-                     "fino al punto del problema:")
-        righe += ["  | " + x for x in r.dialogo]
-    if r.differenza:
-        d = r.differenza
-        righe.append("Differenza (· spazio, \\n a capo, \\t tabulazione):")
-        righe.append("  atteso:   " + (d.atteso or "(niente)"))
-        righe.append("  ottenuto: " + (d.ottenuto or "(niente)"))
-        righe.append("            " + " " * d.colonna + "^")
-    if r.suggerimento:
-        righe.append("Suggerimento: " + r.suggerimento)
-    return righe
+class GiudiceGuasto(Exception):
+    """Il giudice non ha giudicato: la verifica non puo' andare avanti."""
 
 
 # --- un file intero ------------------------------------------------------------
@@ -597,8 +278,9 @@ def verifica_file(nome, file, casi=None, radice=None):
             eseguibile = eseguibile_da_provare(file, radice, v)
         if eseguibile is None:
             return v
-        for c in casi:
-            v.casi.append(esito_del_caso(prova_caso(eseguibile, c, radice, v.sanitizer), c))
+        prove = [prova_caso(eseguibile, c, radice, v.sanitizer) for c in casi]
+        tutti = modello.casi(nome)
+        v.casi = giudica(nome, [next(k for k, x in enumerate(tutti) if x is c) for c in casi], prove)
         return v
     finally:
         if propria:
@@ -630,17 +312,8 @@ def righe_prima_dei_casi(v):
 
 
 def righe_dei_casi(v):
-    """Per ogni caso (EsitoCaso, le righe sotto il verdetto): il rapporto e le
-    note, ognuna una volta sola in tutto il file."""
-    gia_dette, casi = set(), []
-    for r in v.casi:
-        righe = righe_del_caso(r)
-        for n in r.note:
-            if n not in gia_dette:  # ogni nota una volta sola
-                gia_dette.add(n)
-                righe.append("Nota: " + n)
-        casi.append((r, righe))
-    return casi
+    """Per ogni caso (CasoGiudicato, le righe sotto il verdetto)."""
+    return [(r, r.righe) for r in v.casi]
 
 
 def scrivi_verifica(v, scrivi=print):
@@ -989,7 +662,7 @@ def avvia(argomenti):
         print(f"\nVerifica interrotta ({e}).", file=sys.stderr)
     except BrokenPipeError:  # ./verifica ... | head
         os.dup2(os.open(os.devnull, os.O_WRONLY), sys.stdout.fileno())
-    except (gabbia.GabbiaGuasta, OSError) as e:
+    except (gabbia.GabbiaGuasta, GiudiceGuasto, OSError) as e:
         print(f"La verifica non si puo' fare: {leggibile(str(e))}", file=sys.stderr)
     finally:
         for s in segnali:

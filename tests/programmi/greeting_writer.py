@@ -4,9 +4,8 @@ import os
 import stat
 import tempfile
 
-import modello
 from processo import comando, esegui
-from sistema import A_CAPO, caso, nel_sistema, salta_sotto_emulatore
+from sistema import A_CAPO, caso, file_scritti_sbagliati, nel_sistema, salta_sotto_emulatore
 
 RIUSCITA = b"\nScrittura avvenuta correttamente"
 ERRORE_APERTURA = "\nErrore apertura file"
@@ -49,7 +48,7 @@ def due_volte_restano_due_righe(eseguibile):
             uscita, errore, stato = esegui(comando(eseguibile), cartella=cartella)
             assert (uscita, errore, stato) == (nel_sistema(RIUSCITA), b"", 0), \
                 (volta, uscita, errore, stato)
-            sbagliato = modello.file_scritti_sbagliati(caso("", "", scritti=SCRITTO), cartella, A_CAPO)
+            sbagliato = file_scritti_sbagliati(caso("", "", scritti=SCRITTO), cartella, A_CAPO)
             assert sbagliato is None, (volta, sbagliato)
 
 

@@ -1,0 +1,771 @@
+#include "giudizio.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <optional>
+#include <set>
+#include <string_view>
+
+#include "testo.h"
+
+namespace giudice {
+
+namespace {
+
+using std::string;
+using std::string_view;
+
+// Quanto di quello che ha scritto un programma si cita in un suggerimento:
+// il resto si conta soltanto, cosi' un rapporto resta piccolo qualunque cosa
+// il programma scriva.
+constexpr std::size_t CITAZIONE = 200;
+
+// --- l'esecuzione rivista passo per passo ------------------------------------------
+
+// Come la vede il giudice: fin dove e' arrivata la sessione e perche' si e'
+// fermata li'. esito: "ok", "diverso" (il testo differisce), "presto"
+// (terminato prima della fine del testo atteso), "fermo" (aspetta una
+// risposta), "ciclo", "pausa", "lento", "troppo", "stato" (il testo e'
+// giusto, lo stato di uscita no), "file" (un file scritto non e' giusto).
+struct Esecuzione {
+    string esito;
+    string uscita;       // quanto scritto fino al punto del giudizio
+    string atteso;       // il testo atteso fino al passo a cui ci si e' fermati
+    std::size_t passo;   // le risposte battute
+    bool fermato;        // in vita in quel punto: l'ha fermato la verifica
+    bool a_capo_in_fondo = false;
+    string dettaglio;    // per "file": che cosa non va
+    const Traccia& t;
+};
+
+bool concordano(string_view uscita, string_view atteso) {
+    std::size_t n = std::min(uscita.size(), atteso.size());
+    return uscita.substr(0, n) == atteso.substr(0, n);
+}
+
+string esito_della_fine(Fine f) {
+    switch (f) {
+    case Fine::ciclo: return "ciclo";
+    case Fine::pausa: return "pausa";
+    case Fine::lento: return "lento";
+    case Fine::troppo: return "troppo";
+    case Fine::aspetta: return "fermo";
+    case Fine::finito: break;
+    }
+    return "presto";
+}
+
+// Rivede la traccia come la vive chi batte le risposte: prima di ogni risposta
+// il programma deve aver scritto tutto il testo che la precede, e alla fine
+// tutto il resto.
+Esecuzione rivedi(const Caso& c, const Traccia& t) {
+    const string& u = t.uscita;
+    string atteso;
+    std::size_t k = 0;
+    for (const Passo& p : c.passi) {
+        atteso += p.testo;
+        bool ultimo = !p.risposta;
+        bool aspettava = k < t.attese.size();
+        // quello che il programma aveva scritto quando ha chiesto questa risposta
+        // (o quando e' finito, se non l'ha chiesta)
+        string_view scritto = aspettava ? string_view(u).substr(0, std::min(t.attese[k], u.size())) : string_view(u);
+        bool in_vita = aspettava || t.fermato;
+        if (!concordano(scritto, atteso))
+            return {"diverso", string(scritto), atteso, k, in_vita, false, "", t};
+        if (scritto.size() < atteso.size()) {
+            string esito = aspettava ? "fermo" : esito_della_fine(t.fine);
+            return {esito, string(scritto), atteso, k, in_vita, false, "", t};
+        }
+        if (ultimo) {
+            if (aspettava)  // dopo l'ultima risposta chiede ancora
+                return {"fermo", string(scritto), atteso, k, true, false, "", t};
+            if (t.fine != Fine::finito)
+                return {esito_della_fine(t.fine), u, atteso, k, true, false, "", t};
+            bool a_capo = u == atteso + "\n";
+            Esecuzione e{u == atteso || a_capo ? "ok" : "diverso", u, atteso, k, false, a_capo, "", t};
+            if (e.esito == "ok" && (t.stato != 0 || !t.segnale.empty()))
+                e.esito = "stato";
+            return e;
+        }
+        k++;
+    }
+    return {"ok", u, atteso, k, false, false, "", t};  // un caso senza passi: non succede
+}
+
+// --- frasi e pezzi di testo ----------------------------------------------------------
+
+// Un pezzo di quanto scritto da mettere fra « » in un suggerimento.
+string cita(string_view b) {
+    if (b.size() <= CITAZIONE)
+        return visibile(b);
+    return visibile(b.substr(0, CITAZIONE)) + "... (altri " + std::to_string(b.size() - CITAZIONE) + " byte)";
+}
+
+string numero(double x) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%g", x);
+    return buf;
+}
+
+string mega(long long byte) { return std::to_string(byte >> 20) + " MB"; }
+
+std::size_t prima_differenza(string_view a, string_view b) {
+    std::size_t n = std::min(a.size(), b.size());
+    for (std::size_t i = 0; i < n; i++)
+        if (a[i] != b[i])
+            return i;
+    return n;
+}
+
+bool cifra(char c) { return c >= '0' && c <= '9'; }
+bool alfanumerico(char c) { return cifra(c) || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
+// Il numero (-?\d+(\.\d*)?) che in b contiene la posizione i, o che finisce
+// li' alla fine di b.
+std::optional<string> numero_in(string_view b, std::size_t i) {
+    std::size_t inizio = i;
+    while (inizio > 0 && (cifra(b[inizio - 1]) || b[inizio - 1] == '.' || b[inizio - 1] == '-'))
+        inizio--;
+    std::size_t j = inizio;
+    if (j < b.size() && b[j] == '-')
+        j++;
+    std::size_t cifre = j;
+    while (j < b.size() && cifra(b[j]))
+        j++;
+    if (j == cifre)
+        return std::nullopt;
+    if (j < b.size() && b[j] == '.') {
+        j++;
+        while (j < b.size() && cifra(b[j]))
+            j++;
+    }
+    if (j > i || (inizio < i && i == b.size()))
+        return string(b.substr(inizio, j - inizio));
+    return std::nullopt;
+}
+
+std::size_t decimali(const string& n) {
+    std::size_t punto = n.find('.');
+    return punto == string::npos ? 0 : n.size() - punto - 1;
+}
+
+string quanti_decimali(std::size_t n) { return n == 1 ? "1 decimale" : std::to_string(n) + " decimali"; }
+
+bool solo_cifre_intere(const string& n) {  // -?\d+(\.0*)?
+    std::size_t punto = n.find('.');
+    return punto == string::npos || n.find_first_not_of('0', punto + 1) == string::npos;
+}
+
+// Dall'inizio della parola che contiene la posizione i alla fine della riga
+// (al piu' `massimo` byte).
+string pezzo_in(string_view b, std::size_t i, std::size_t massimo = 30) {
+    i = std::min(i, b.size());
+    std::size_t inizio = i;
+    while (inizio > 0 && alfanumerico(b[inizio - 1]))
+        inizio--;
+    std::size_t fine = b.find('\n', i);
+    if (fine == string_view::npos)
+        fine = b.size();
+    string pezzo(b.substr(inizio, std::min(fine, inizio + massimo) - inizio));
+    return fine > inizio + massimo ? pezzo + "..." : pezzo;
+}
+
+// L'inizio di b fino al primo a capo compreso (al piu' `massimo` byte).
+string_view riga_di(string_view b, std::size_t massimo = 30) {
+    std::size_t n = b.find('\n');
+    return b.substr(0, std::min(massimo, n != string_view::npos ? n + 1 : b.size()));
+}
+
+bool comincia(string_view s, string_view p) { return s.substr(0, p.size()) == p; }
+
+std::vector<string_view> dividi(string_view s, char sep) {
+    std::vector<string_view> parti;
+    std::size_t inizio = 0;
+    while (true) {
+        std::size_t fine = s.find(sep, inizio);
+        if (fine == string_view::npos) {
+            parti.push_back(s.substr(inizio));
+            return parti;
+        }
+        parti.push_back(s.substr(inizio, fine - inizio));
+        inizio = fine + 1;
+    }
+}
+
+string unisci(const std::vector<string_view>& righe, std::size_t da) {
+    string fuori;
+    for (std::size_t j = da; j < righe.size(); j++) {
+        if (j > da)
+            fuori += '\n';
+        fuori += righe[j];
+    }
+    return fuori;
+}
+
+string_view senza(string_view s, string_view via) {
+    std::size_t a = s.find_first_not_of(via);
+    if (a == string_view::npos)
+        return {};
+    return s.substr(a, s.find_last_not_of(via) - a + 1);
+}
+
+// --- i rilevatori ------------------------------------------------------------------
+//
+// Ognuno riconosce un difetto e ne dice il suggerimento, o tace. Si provano
+// nell'ordine della tabella in fondo: prima i modi in cui il programma si e'
+// fermato, poi i difetti che si vedono nel testo, dai piu' precisi ai piu'
+// generici.
+
+struct Contesto {
+    const Esecuzione& e;
+    const Caso& c;
+    const Limiti& limiti;
+    std::size_t i;  // la prima differenza fra uscita e atteso
+};
+
+using Suggerimento = std::optional<string>;
+
+Suggerimento ciclo(const Contesto& x) {
+    if (x.e.esito != "ciclo")
+        return std::nullopt;
+    string a = numero(x.limiti.attesa);
+    return "il programma calcola da " + a + " secondi senza scrivere nulla e senza aspettare input: un ciclo "
+           "che non finisce (la condizione non diventa mai falsa?). La verifica l'ha fermato dopo " + a + " secondi";
+}
+
+Suggerimento pausa(const Contesto& x) {
+    if (x.e.esito != "pausa")
+        return std::nullopt;
+    return "il programma e' fermo da " + numero(x.limiti.attesa) + " secondi: non scrive, non calcola e non "
+           "aspetta input dal terminale (una pausa con sleep? aspetta un altro programma?). La verifica l'ha fermato";
+}
+
+Suggerimento lento(const Contesto& x) {
+    if (x.e.esito != "lento")
+        return std::nullopt;
+    return "il caso dura piu' di " + numero(x.limiti.durata) + " secondi: il programma scrive, ma troppo "
+           "lentamente (una pausa dentro un ciclo?)";
+}
+
+Suggerimento segnale(const Contesto& x) {
+    const Traccia& t = x.e.t;
+    if (t.segnale.empty() || x.e.fermato || t.fermato)
+        return std::nullopt;
+    const string& nome = t.segnale;
+    string cpu = numero(x.limiti.cpu);
+    if (nome == "SIGKILL" && t.cpu >= x.limiti.cpu - 1)
+        return "il programma e' stato fermato dopo " + cpu + " secondi di tempo di CPU, il limite della verifica: "
+               "un ciclo che non finisce?";
+    string spiegazione;
+    if (nome == "SIGSEGV")
+        spiegazione = "accesso a memoria non valida: un indice fuori da un array, uno scanf senza & davanti alla "
+                      "variabile, una ricorsione senza fine?";
+    else if (nome == "SIGFPE")
+        spiegazione = "una divisione intera per zero?";
+    else if (nome == "SIGXCPU")
+        spiegazione = "piu' di " + cpu + " secondi di tempo di CPU, il limite della verifica: un ciclo che non finisce?";
+    else if (nome == "SIGXFSZ")
+        spiegazione = "ha scritto un file piu' grande di " + mega(x.limiti.file) + ", il limite della verifica";
+    else if (nome == "SIGABRT")
+        spiegazione = t.errore.find("bad_alloc") != string::npos
+                          ? "memoria esaurita: il programma ha chiesto piu' di " + mega(x.limiti.memoria) +
+                                ", il limite della verifica"
+                          : "abort(): un assert non rispettato, o memoria rovinata (free due volte, un array "
+                            "scritto oltre la fine?)";
+    else if (nome == "SIGKILL")
+        spiegazione = "non l'ha fermato la verifica (l'ha ucciso il programma stesso, o un suo processo?)";
+    return "il programma si e' interrotto con " + nome + (spiegazione.empty() ? "" : ": " + spiegazione);
+}
+
+Suggerimento stato(const Contesto& x) {
+    if (x.e.esito != "stato")
+        return std::nullopt;
+    return "il testo e' giusto, ma il programma termina con stato " + std::to_string(x.e.t.stato) +
+           ": main deve restituire 0";
+}
+
+Suggerimento file_sbagliato(const Contesto& x) {
+    if (x.e.esito != "file")
+        return std::nullopt;
+    return "un file scritto dal programma non e' quello atteso: " + x.e.dettaglio;
+}
+
+// La domanda che il programma, dopo la differenza, scrive ancora e ancora (tre
+// volte di fila almeno) senza aspettare la risposta.
+Suggerimento domanda_ripetuta(const Contesto& x) {
+    const Esecuzione& e = x.e;
+    std::size_t a_capo = e.uscita.rfind('\n', x.i);
+    std::size_t inizio = a_capo == string::npos ? 0 : a_capo;
+    string_view coda = string_view(e.uscita).substr(inizio);
+    string_view resto = string_view(e.atteso).substr(std::min(inizio, e.atteso.size()));
+    for (const Passo& p : x.c.passi) {
+        std::size_t ultimo = p.testo.rfind('\n');
+        string domanda = ultimo == string::npos ? p.testo : p.testo.substr(ultimo);
+        if (!p.risposta || senza(domanda, " \t\n\r\v\f").empty())
+            continue;
+        string tre = domanda + domanda + domanda;
+        if (coda.find(tre) == string_view::npos || resto.find(tre) != string_view::npos)
+            continue;
+        // fra le risposte battute, quella che una lettura di un intero non consuma tutta
+        std::vector<string> battute;
+        for (const Passo& q : x.c.passi)
+            if (q.risposta && battute.size() < e.passo)
+                battute.push_back(q.risposta->substr(0, q.risposta->size() - 1));
+        string risposta = battute.empty() ? "" : battute.back();
+        for (const string& r : battute) {
+            string_view n = senza(r, " \t\n\r\v\f");
+            if (!n.empty() && (n[0] == '-' || n[0] == '+'))
+                n.remove_prefix(1);
+            if (n.empty() || !std::all_of(n.begin(), n.end(), cifra)) {
+                risposta = r;
+                break;
+            }
+        }
+        bool virgola = false;
+        for (std::size_t k = 1; k + 1 < risposta.size(); k++)
+            virgola = virgola || ((risposta[k] == '.' || risposta[k] == ',') && cifra(risposta[k - 1]) &&
+                                  cifra(risposta[k + 1]));
+        string testo = domanda.substr(std::min(domanda.find_first_not_of('\n'), domanda.size()));
+        return "la domanda «" + cita(testo) + "» torna ancora e ancora senza aspettare la risposta: la lettura non "
+               "riesce con la risposta «" + cita(risposta) + "» e la lascia da leggere, cosi' ogni lettura dopo "
+               "fallisce subito" + (virgola ? " (un numero con la virgola letto con %d o in un int? serve %f e un "
+                                              "float)" : "");
+    }
+    return std::nullopt;
+}
+
+Suggerimento troppo(const Contesto& x) {
+    if (x.e.esito != "troppo")
+        return std::nullopt;
+    return "il programma scrive senza fermarsi (piu' di " + mega(x.limiti.uscita) + "): un ciclo che non finisce";
+}
+
+// Il programma aspetta una risposta, ma il testo atteso non e' tutto li'.
+Suggerimento aspetta_input(const Contesto& x) {
+    const Esecuzione& e = x.e;
+    if (e.esito != "fermo")
+        return std::nullopt;
+    if (e.uscita.size() >= e.atteso.size()) {
+        string_view altro = string_view(e.uscita).substr(e.atteso.size());
+        while (!altro.empty() && altro[0] == '\n')
+            altro.remove_prefix(1);
+        if (!senza(altro, " \t\n\r\v\f").empty())
+            return "dopo l'ultima risposta il programma chiede ancora: «" + cita(altro) +
+                   "» (un ciclo che fa un giro in piu'?)";
+        return string("il programma aspetta ancora input dopo l'ultima risposta: chiede una volta di troppo "
+                      "(un ciclo che fa un giro in piu'?) oppure aspetta un tasto alla fine (getchar?)");
+    }
+    string_view manca = string_view(e.atteso).substr(e.uscita.size());
+    if (manca.find_first_not_of(' ') == string_view::npos)
+        return manca.size() == 1 ? string("manca lo spazio alla fine della domanda")
+                                 : "mancano " + std::to_string(manca.size()) + " spazi alla fine della domanda";
+    if (manca == "\n")
+        return string("manca un a capo \\n prima della domanda");
+    string_view senza_a_capo = manca;
+    while (!senza_a_capo.empty() && senza_a_capo[0] == '\n')
+        senza_a_capo.remove_prefix(1);
+    std::vector<string_view> righe = dividi(senza_a_capo, '\n');
+    if (righe.size() == 1) {
+        bool a_meta = !righe[0].empty() && !e.uscita.empty() && e.uscita.back() == righe[0][0] && manca[0] != '\n';
+        return "manca la domanda «" + cita(righe[0]) + "»: il programma aspetta la risposta senza averla scritta" +
+               (a_meta ? " tutta" : "");
+    }
+    return "il programma aspetta una risposta, ma prima doveva ancora scrivere «" + cita(senza_a_capo) + "»";
+}
+
+Suggerimento presto_con_stato(const Contesto& x) {
+    const Traccia& t = x.e.t;
+    if (x.e.esito != "presto" || t.stato == 0 || !t.segnale.empty())
+        return std::nullopt;
+    return "il programma e' terminato troppo presto, con stato " + std::to_string(t.stato);
+}
+
+Suggerimento decimali_diversi(const Contesto& x) {
+    auto na = numero_in(x.e.atteso, x.i), no = numero_in(x.e.uscita, x.i);
+    if (!na || !no || decimali(*na) == decimali(*no) || (na->find('.') == string::npos && no->find('.') == string::npos))
+        return std::nullopt;
+    return "un numero con " + quanti_decimali(decimali(*no)) + " invece di " + std::to_string(decimali(*na)) +
+           ": atteso " + *na + ", scritto " + *no + " (con printf %f ne scrive 6, %.2f 2)";
+}
+
+// Il programma e' finito prima di scrivere tutto il testo atteso.
+Suggerimento finisce_presto(const Contesto& x) {
+    const Esecuzione& e = x.e;
+    if (e.esito != "presto")
+        return std::nullopt;
+    string_view manca = string_view(e.atteso).substr(std::min(e.uscita.size(), e.atteso.size()));
+    if (manca.find_first_not_of(' ') == string_view::npos)
+        return manca.size() == 1 ? string("manca uno spazio alla fine")
+                                 : "mancano " + std::to_string(manca.size()) + " spazi alla fine";
+    if (manca == "\n")
+        return string("manca un a capo \\n alla fine");
+    string_view uscita = e.uscita;
+    while (!uscita.empty() && uscita.back() == '\n')
+        uscita.remove_suffix(1);
+    std::size_t a_capo = uscita.rfind('\n');
+    string_view prima = a_capo == string_view::npos ? uscita : uscita.substr(a_capo + 1);
+    string_view seguito = manca;
+    while (!seguito.empty() && seguito[0] == '\n')
+        seguito.remove_prefix(1);
+    seguito = dividi(seguito, '\n')[0];
+    if (e.uscita.empty())
+        return "il programma e' terminato senza scrivere nulla: doveva scrivere «" + cita(seguito) + "»";
+    return "il programma e' terminato troppo presto" + (prima.empty() ? string(":") : ": dopo «" + cita(prima) + "»") +
+           " doveva ancora scrivere «" + cita(seguito) + "» (un ciclo che fa un giro in meno?)";
+}
+
+// Quanto il programma ha scritto oltre tutto il testo atteso (se l'atteso c'e' tutto).
+std::optional<string_view> in_piu(const Esecuzione& e) {
+    if (!comincia(e.uscita, e.atteso))
+        return std::nullopt;
+    return string_view(e.uscita).substr(e.atteso.size());
+}
+
+Suggerimento a_capo_in_fondo(const Contesto& x) {
+    auto altro = in_piu(x.e);
+    if (!altro || altro->empty() || altro->find_first_not_of('\n') != string_view::npos)
+        return std::nullopt;
+    return "alla fine ci sono " + std::to_string(altro->size()) + " a capo \\n in piu' (se ne accetta uno solo)";
+}
+
+// Le colonne di una riga: i campi fra tabulazioni, o i caratteri di una riga
+// fatta di un carattere solo (una riga di asterischi).
+std::optional<std::size_t> colonne(string_view riga) {
+    if (riga.find('\t') != string_view::npos) {
+        while (!riga.empty() && riga.back() == '\t')
+            riga.remove_suffix(1);
+        return dividi(riga, '\t').size();
+    }
+    if (!riga.empty() && riga.find_first_not_of(riga[0]) == string_view::npos)
+        return riga.size();
+    return std::nullopt;
+}
+
+// Quello che si vede riga per riga: una riga che manca, una in piu', una
+// scritta due volte, una colonna che manca.
+Suggerimento per_righe(const Contesto& x) {
+    const Esecuzione& e = x.e;
+    std::vector<string_view> a = dividi(e.atteso, '\n'), o = dividi(e.uscita, '\n');
+    std::size_t n = std::min(a.size(), o.size()), k = 0;
+    while (k < n && a[k] == o[k])
+        k++;
+    // quello che viene dopo va d'accordo: uguale, o (testo fermato a meta') uno
+    // comincia con l'altro
+    auto segue = [&](const string& resto_a, const string& resto_o) {
+        if (resto_a == resto_o)
+            return true;
+        if (resto_a.size() < 4 || resto_o.size() < 4)
+            return false;
+        return comincia(resto_o, resto_a) || (e.fermato && comincia(resto_a, resto_o));
+    };
+    if (k < a.size() && segue(unisci(a, k + 1), unisci(o, k))) {
+        if (a[k].empty())
+            return string("manca un a capo \\n") + (k + 1 == a.size() ? " alla fine" : "");
+        return "manca la riga «" + cita(a[k]) + "»" + (k > 0 && !a[k - 1].empty() ? ", dopo «" + cita(a[k - 1]) + "»" : "");
+    }
+    if (k < o.size() && segue(unisci(a, k), unisci(o, k + 1))) {
+        if (o[k].empty())
+            return string("c'e' un a capo \\n in piu'");
+        if (k > 0 && o[k] == o[k - 1]) {
+            if (!x.c.file.empty())
+                return "la riga «" + cita(o[k]) + "» e' scritta due volte: un ciclo con while (!feof(...)) fa un giro "
+                       "in piu' dopo l'ultimo dato (feof diventa vero solo dopo una lettura fallita). Controlla invece "
+                       "quello che rende la lettura: while (fscanf(...) == 1)";
+            return "la riga «" + cita(o[k]) + "» e' scritta due volte";
+        }
+        return "c'e' una riga in piu': «" + cita(o[k]) + "»";
+    }
+    if (k < a.size() && k < o.size()) {
+        auto ca = colonne(a[k]), co = colonne(o[k]);
+        if (ca && *ca > 0 && co && *co < *ca)
+            return "manca una colonna: la riga «" + cita(o[k]) + "» ha " + std::to_string(*co) + " colonne invece di " +
+                   std::to_string(*ca) + " (il ciclo delle colonne fa un giro in meno?)";
+    }
+    return std::nullopt;
+}
+
+Suggerimento scrive_di_piu(const Contesto& x) {
+    auto altro = in_piu(x.e);
+    if (!altro || altro->empty())
+        return std::nullopt;
+    return "il programma scrive piu' del previsto: «" + cita(altro->substr(0, 60)) +
+           "» (un ciclo che fa un giro in piu'?)";
+}
+
+// Vero se la posizione i e' l'ultimo carattere prima di una risposta.
+bool fine_di_domanda(const Caso& c, std::size_t i) {
+    std::size_t n = 0;
+    for (const Passo& p : c.passi) {
+        n += p.testo.size();
+        if (n > 0 && n - 1 == i && p.risposta)
+            return true;
+    }
+    return false;
+}
+
+// Un carattere in piu' o in meno (a capo, spazio, tabulazione), e dopo il
+// resto della riga torna.
+Suggerimento un_carattere(const Contesto& x) {
+    string_view atteso = string_view(x.e.atteso).substr(std::min(x.i, x.e.atteso.size()));
+    string_view ottenuto = string_view(x.e.uscita).substr(std::min(x.i, x.e.uscita.size()));
+    auto segue = [](string_view testo, string_view resto) { return comincia(testo, riga_di(resto)); };
+    if (comincia(atteso, "\n") && atteso.size() > 1 && segue(ottenuto, atteso.substr(1)))
+        return string("manca un a capo \\n");
+    if (comincia(ottenuto, "\n") && ottenuto.size() > 1 && segue(atteso, ottenuto.substr(1)))
+        return string("c'e' un a capo \\n in piu'");
+    if (comincia(atteso, " ") && segue(ottenuto, atteso.substr(1)))
+        return string(fine_di_domanda(x.c, x.i) ? "manca lo spazio alla fine della domanda" : "manca uno spazio");
+    if (comincia(ottenuto, " ") && segue(atteso, ottenuto.substr(1)))
+        return string("c'e' uno spazio in piu'");
+    if (comincia(atteso, "\t") && comincia(ottenuto, " "))
+        return string("c'e' uno spazio dove ci vuole una tabulazione \\t");
+    if (comincia(atteso, " ") && comincia(ottenuto, "\t"))
+        return string("c'e' una tabulazione \\t dove ci vuole uno spazio");
+    return std::nullopt;
+}
+
+Suggerimento numero_diverso(const Contesto& x) {
+    auto na = numero_in(x.e.atteso, x.i), no = numero_in(x.e.uscita, x.i);
+    if (!na || !no || *na == *no)
+        return std::nullopt;
+    bool intera = solo_cifre_intere(*no) && !solo_cifre_intere(*na);
+    return "un numero diverso: atteso " + *na + ", scritto " + *no +
+           (intera ? " (una divisione fra interi? Converti in float prima di dividere)" : "");
+}
+
+// Il programma chiede di nuovo una domanda dove doveva scrivere un risultato.
+Suggerimento domanda_di_nuovo(const Contesto& x) {
+    const Esecuzione& e = x.e;
+    std::size_t a_capo = x.i == 0 ? string::npos : e.uscita.rfind('\n', x.i - 1);
+    std::size_t inizio = a_capo == string::npos ? 0 : a_capo + 1;
+    std::size_t fine = e.uscita.find('\n', x.i);
+    string_view riga = string_view(e.uscita).substr(inizio, (fine == string::npos ? e.uscita.size() : fine) - inizio);
+    for (const Passo& p : x.c.passi) {
+        std::size_t ultimo = p.testo.rfind('\n');
+        string_view domanda = string_view(p.testo).substr(ultimo == string::npos ? 0 : ultimo + 1);
+        if (p.risposta && !senza(domanda, " \t\n\r\v\f").empty() && riga == domanda &&
+            riga != string_view(e.atteso).substr(std::min(inizio, e.atteso.size()), riga.size()))
+            return "il programma chiede di nuovo «" + cita(domanda) + "» dove doveva scrivere «" +
+                   cita(pezzo_in(e.atteso, inizio)) + "»: la condizione del ciclo e' giusta?";
+    }
+    return std::nullopt;
+}
+
+Suggerimento testo_diverso(const Contesto& x) {
+    string pa = pezzo_in(x.e.atteso, x.i), po = pezzo_in(x.e.uscita, x.i);
+    if (!pa.empty() && !po.empty())
+        return "il testo e' diverso: atteso «" + cita(pa) + "», scritto «" + cita(po) + "»";
+    return string("il testo e' diverso da quello atteso");
+}
+
+using Rilevatore = Suggerimento (*)(const Contesto&);
+
+// Nell'ordine: il primo che riconosce il difetto lo dice.
+constexpr Rilevatore RILEVATORI[] = {
+    // come si e' fermato
+    ciclo, pausa, lento, segnale, stato, file_sbagliato,
+    // una lettura che non riesce rifa' la domanda senza fine: prima del troppo
+    domanda_ripetuta, troppo, aspetta_input, presto_con_stato,
+    // nel testo
+    decimali_diversi, finisce_presto, a_capo_in_fondo, per_righe, scrive_di_piu, un_carattere, numero_diverso,
+    domanda_di_nuovo, testo_diverso,
+};
+
+string suggerimento(const Esecuzione& e, const Caso& c, const Limiti& limiti) {
+    Contesto x{e, c, limiti, prima_differenza(e.uscita, e.atteso)};
+    for (Rilevatore r : RILEVATORI)
+        if (auto s = r(x))
+            return *s;
+    return "il testo e' diverso da quello atteso";
+}
+
+// --- i file scritti -------------------------------------------------------------------
+
+// Che cosa non va nei file che il programma doveva scrivere (vuoto: nulla).
+string file_scritti_sbagliati(const Caso& c, const Traccia& t) {
+    for (const auto& [nome, atteso] : c.scritti) {
+        auto f = t.scritti.find(nome);
+        FileScritto::Stato s = f == t.scritti.end() ? FileScritto::Stato::manca : f->second.stato;
+        if (s == FileScritto::Stato::manca)
+            return "il programma non ha scritto il file " + nome;
+        if (s == FileScritto::Stato::collegamento)
+            return nome + " e' un collegamento simbolico, non un file";
+        if (s == FileScritto::Stato::speciale)
+            return nome + " non e' un file normale";
+        const string& dentro = f->second.contenuto;
+        if (dentro != atteso)
+            return "il file " + nome + " contiene «" + visibile(string_view(dentro).substr(0, atteso.size())) +
+                   (dentro.size() > atteso.size() ? "..." : "") + "» invece di «" + visibile(atteso) +
+                   "» (· spazio, \\n a capo, \\t tabulazione)";
+    }
+    return "";
+}
+
+// --- il rapporto di un caso -----------------------------------------------------------------
+
+std::size_t caratteri(string_view utf8) {
+    return static_cast<std::size_t>(std::count_if(utf8.begin(), utf8.end(), [](char b) { return (b & 0xC0) != 0x80; }));
+}
+
+string spazi_in_vista(string riga) {
+    std::size_t fine = riga.find_last_not_of(' ');
+    std::size_t da = fine == string::npos ? 0 : fine + 1;
+    string punti;
+    for (std::size_t k = da; k < riga.size(); k++)
+        punti += "\xC2\xB7";
+    return riga.substr(0, da) + punti;
+}
+
+// Una riga del dialogo atteso con le tabulazioni e gli spazi in fondo (anche
+// prima di una risposta) in vista.
+string in_vista(const string& riga) {
+    string r;
+    for (char ch : riga)
+        r += ch == '\t' ? string("\\t") : string(1, ch);
+    std::size_t apre = r.find("\xC2\xAB");  // «
+    if (apre != string::npos)
+        r = spazi_in_vista(r.substr(0, apre)) + r.substr(apre);
+    return spazi_in_vista(r);
+}
+
+// Le ultime righe della sessione attesa, come al terminale, fino alla risposta n.
+std::vector<string> dialogo_fino_a(const Caso& c, std::size_t n_risposte, std::size_t quante = 6) {
+    string testo;
+    std::size_t fatte = 0;
+    for (const Passo& p : c.passi) {
+        testo += da_latin1(p.testo);
+        if (!p.risposta || fatte >= n_risposte)
+            break;
+        testo += "\xC2\xAB" + da_latin1(p.risposta->substr(0, p.risposta->size() - 1)) + "\xC2\xBB\n";
+        fatte++;
+    }
+    std::vector<string> righe;
+    for (string_view r : dividi(testo, '\n'))
+        righe.push_back(in_vista(string(r)));
+    std::vector<string> fuori;
+    if (righe.size() > quante)
+        fuori.push_back("...");
+    fuori.insert(fuori.end(), righe.end() - static_cast<std::ptrdiff_t>(std::min(quante, righe.size())), righe.end());
+    return fuori;
+}
+
+// Un pezzo del testo attorno alla posizione i, e la colonna di i in quel pezzo.
+std::pair<string, std::size_t> finestra(string_view b, std::size_t i, std::size_t prima = 40, std::size_t dopo = 30) {
+    std::size_t inizio = i > prima ? i - prima : 0;
+    string davanti = (inizio > 0 ? "..." : "") + visibile(b.substr(inizio, i - inizio));
+    string resto = visibile(b.substr(std::min(i, b.size()), dopo)) + (b.size() > i + dopo ? "..." : "");
+    return {davanti + resto, caratteri(davanti)};
+}
+
+// Le righe di standard error che sono la shell che non trova un comando di
+// system(): "sh: 1: cls: not found" (Linux) o "'cls' non e' riconosciuto come
+// comando interno o esterno" (cmd di Windows). Rende il comando, o "".
+string comando_che_manca(string_view riga) {
+    if (comincia(riga, "sh: ")) {
+        std::vector<string_view> p = dividi(riga, ':');
+        if (p.size() == 4 && !p[1].empty() && std::all_of(p[1].begin() + 1, p[1].end(), cifra) &&
+            (p[3] == " not found" || p[3] == " Permission denied") && p[2].size() > 1 &&
+            p[2].find(' ', 1) == string_view::npos)
+            return string(p[2].substr(1));
+    }
+    return "";
+}
+
+std::vector<string> note(const Esecuzione& e) {
+    std::vector<string> dette;
+    if (e.a_capo_in_fondo)
+        dette.push_back("alla fine il programma scrive un a capo \\n in piu': si accetta, ma la consegna non lo chiede");
+    if (e.t.pulisce)
+        dette.push_back("il programma pulisce lo schermo (sequenze di escape): non conta nel confronto");
+    if (e.t.errore.empty())
+        return dette;
+    std::vector<string> comandi;
+    string resto;
+    for (string_view riga : dividi(e.t.errore, '\n')) {
+        if (!riga.empty() && riga.back() == '\r')
+            riga.remove_suffix(1);
+        string comando = comando_che_manca(riga);
+        if (comando.empty()) {
+            resto += string(riga) + "\n";
+        } else if (std::find(comandi.begin(), comandi.end(), comando) == comandi.end()) {
+            comandi.push_back(comando);
+            dette.push_back("system(\"" + leggibile(comando) + "\") su Linux non esiste: la shell lo dice su standard "
+                            "error (non conta nel confronto)");
+        }
+    }
+    string_view pieno = senza(resto, " \t\n\r\v\f");
+    if (!pieno.empty()) {
+        string_view prima = dividi(pieno, '\n')[0];
+        string riga = leggibile(prima.substr(0, 100));
+        string in_una;
+        for (char ch : riga)
+            in_una += ch == '\n' ? string("\\n") : ch == '\t' ? string("\\t") : string(1, ch);
+        dette.push_back("il programma scrive su standard error (non conta nel confronto): " + in_una);
+    }
+    return dette;
+}
+
+Giudizio giudizio_di(const Esecuzione& e, const Caso& c, const Limiti& limiti) {
+    Giudizio g{c.nome, e.esito == "ok", e.esito, "", {}};
+    if (g.superato)
+        return g;
+    for (const auto& [nome, contenuto] : c.file)
+        g.righe.push_back("File " + nome + ": " +
+                          (contenuto.empty() ? string("(vuoto)")
+                                             : visibile(string_view(contenuto).substr(0, 60)) + (contenuto.size() > 60 ? "..." : "")));
+    if (e.uscita != e.atteso || e.esito == "fermo") {
+        g.righe.push_back("Dialogo atteso (risposte fra \xC2\xAB \xC2\xBB, \xC2\xB7 spazio in fondo alla riga, \\t "
+                          "tabulazione), fino al punto del problema:");
+        for (const string& r : dialogo_fino_a(c, e.passo))
+            g.righe.push_back("  | " + r);
+    }
+    if (e.uscita != e.atteso) {
+        std::size_t i = prima_differenza(e.uscita, e.atteso);
+        auto [atteso, colonna] = finestra(e.atteso, i);
+        auto ottenuto = finestra(e.uscita, i).first;
+        g.righe.push_back("Differenza (\xC2\xB7 spazio, \\n a capo, \\t tabulazione):");
+        g.righe.push_back("  atteso:   " + (atteso.empty() ? string("(niente)") : atteso));
+        g.righe.push_back("  ottenuto: " + (ottenuto.empty() ? string("(niente)") : ottenuto));
+        g.righe.push_back("            " + string(colonna, ' ') + "^");
+    }
+    g.suggerimento = suggerimento(e, c, limiti);
+    g.righe.push_back("Suggerimento: " + g.suggerimento);
+    return g;
+}
+
+Esecuzione esecuzione(const Caso& c, const Traccia& t) {
+    Esecuzione e = rivedi(c, t);
+    if (e.esito == "ok") {
+        e.dettaglio = file_scritti_sbagliati(c, t);
+        if (!e.dettaglio.empty())
+            e.esito = "file";
+    }
+    return e;
+}
+
+}  // namespace
+
+Giudizio giudica_caso(const Caso& caso, const Traccia& traccia, const Limiti& limiti) {
+    Esecuzione e = esecuzione(caso, traccia);
+    Giudizio g = giudizio_di(e, caso, limiti);
+    for (const string& n : note(e))
+        g.righe.push_back("Nota: " + n);
+    return g;
+}
+
+std::vector<Giudizio> giudica(const std::vector<Caso>& casi, const std::vector<Traccia>& tracce, const Limiti& limiti) {
+    std::vector<Giudizio> fuori;
+    std::set<string> gia_dette;  // ogni nota una volta sola in tutto il file
+    for (std::size_t k = 0; k < casi.size() && k < tracce.size(); k++) {
+        Esecuzione e = esecuzione(casi[k], tracce[k]);
+        Giudizio g = giudizio_di(e, casi[k], limiti);
+        for (const string& n : note(e))
+            if (gia_dette.insert(n).second)
+                g.righe.push_back("Nota: " + n);
+        fuori.push_back(std::move(g));
+    }
+    return fuori;
+}
+
+}  // namespace giudice

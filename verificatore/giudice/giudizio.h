@@ -1,0 +1,74 @@
+// Il giudice: dice se un caso e' superato e, se no, perche', con un
+// suggerimento che nomina il difetto. E' uno solo per ./verifica su Linux e per
+// verifica.exe su Windows: ognuno fa girare il programma a modo suo e gli
+// porta la Traccia di quello che e' successo, qui giudicata allo stesso modo.
+#pragma once
+
+#include <cstddef>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "casi.h"
+
+namespace giudice {
+
+// Come e' finita l'esecuzione.
+enum class Fine {
+    finito,   // il programma e' terminato da se' (stato, o segnale)
+    aspetta,  // aspettava ancora una risposta, e non ce n'erano piu'
+    ciclo,    // calcolava da `attesa` secondi senza scrivere ne' aspettare input
+    pausa,    // fermo da `attesa` secondi: non scriveva, non calcolava, non aspettava input
+    lento,    // il caso e' durato piu' di `durata` secondi
+    troppo,   // ha scritto piu' di `uscita` byte
+};
+
+// Un file che il programma doveva scrivere, come l'ha trovato chi l'ha fatto girare.
+struct FileScritto {
+    enum class Stato { letto, manca, collegamento, speciale } stato = Stato::manca;
+    std::string contenuto;  // se letto: i primi byte (quelli attesi e uno in piu')
+};
+
+// Quello che e' successo facendo girare un caso come alla tastiera: ogni
+// risposta si batte quando il programma si ferma ad aspettarla.
+struct Traccia {
+    std::string uscita;                 // il testo scritto: a capo "\n", pulizie dello schermo tolte
+    std::vector<std::size_t> attese;    // quanto era scritto ogni volta che il programma ha aspettato una risposta
+    Fine fine = Fine::finito;
+    int stato = 0;                      // lo stato di uscita, se e' finito da se'
+    std::string segnale;                // "SIGSEGV"..., se un segnale l'ha interrotto
+    bool fermato = false;               // era ancora in vita alla fine: l'ha fermato chi lo faceva girare
+    std::string errore;                 // lo standard error (l'inizio)
+    double cpu = 0;                     // secondi di CPU
+    bool pulisce = false;               // ha pulito lo schermo
+    std::map<std::string, FileScritto> scritti;
+};
+
+// I limiti con cui il programma ha girato, per dirli nei suggerimenti.
+struct Limiti {
+    double attesa = 3;                    // secondi senza novita' prima di dire "ciclo" o "pausa"
+    double durata = 30;                   // secondi per un caso
+    long long uscita = 4LL << 20;         // byte di uscita
+    double cpu = 5;                       // secondi di CPU
+    long long file = 16LL << 20;          // byte di un file scritto
+    long long memoria = 512LL << 20;      // byte di memoria
+};
+
+// Il giudizio di un caso.
+struct Giudizio {
+    std::string nome;
+    bool superato = false;
+    std::string esito;                  // "ok", "diverso", "presto", "fermo", ...: per le prove
+    std::string suggerimento;           // vuoto se superato
+    std::vector<std::string> righe;     // le righe del rapporto sotto il verdetto, note comprese
+};
+
+// Il giudizio di ogni caso di un file, nell'ordine: le tracce sono quelle dei
+// casi, una per caso; una nota comune a piu' casi si dice una volta sola.
+std::vector<Giudizio> giudica(const std::vector<Caso>& casi, const std::vector<Traccia>& tracce,
+                              const Limiti& limiti);
+
+// Il suggerimento e l'esito di un caso solo (per le prove dei suggerimenti).
+Giudizio giudica_caso(const Caso& caso, const Traccia& traccia, const Limiti& limiti);
+
+}  // namespace giudice
