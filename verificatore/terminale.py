@@ -82,11 +82,16 @@ class Terminale:
         return ESCAPE.sub(b"", testo), ESCAPE.search(testo) is not None
 
 
-def aspetta(t, fine_caso):
+def aspetta(t, fine_caso, domanda=None):
     """Raccoglie l'uscita finche' il programma si ferma ad aspettare una
     risposta ("legge"), finisce ("finito"), o supera un limite ("troppo",
-    "ciclo", "pausa", "lento")."""
+    "ciclo", "pausa", "lento"). Se c'e' gia' tutto il testo `domanda` (quello
+    che precede la prossima risposta) la risposta si puo' battere subito,
+    senza aspettare che il programma si fermi a leggerla: per il giudice e'
+    lo stesso, e si fa prima."""
     g = t.g
+    if domanda is not None and t.uscita()[0].startswith(domanda):
+        return "legge"
     novita = time.monotonic()  # l'ultima volta che e' arrivato qualcosa
     cpu_allora = g.cpu
     intervallo = 0.001
@@ -100,6 +105,8 @@ def aspetta(t, fine_caso):
         adesso = time.monotonic()
         if nuovi:
             novita, cpu_allora, intervallo = adesso, g.cpu, 0.001
+            if domanda is not None and t.uscita()[0].startswith(domanda):
+                return "legge"
             continue
         situazione = g.situazione()
         if situazione == "legge":
@@ -116,15 +123,23 @@ def aspetta(t, fine_caso):
         intervallo = min(intervallo * 2, 0.02)
 
 
-def esegui(comando, cartella, risposte, orologio=None, leggibili=(), sanitizer=False):
-    """Fa girare il programma battendo ogni risposta quando si ferma ad
-    aspettarla; rende la Traccia. sanitizer: l'eseguibile ha AddressSanitizer."""
+def esegui(comando, cartella, passi, orologio=None, leggibili=(), sanitizer=False):
+    """Fa girare il programma con le risposte dei passi (testo atteso, risposta
+    o None), battendo ognuna quando il programma si ferma ad aspettarla (o
+    quando il testo che la precede e' gia' tutto li'); rende la Traccia.
+    sanitizer: l'eseguibile ha AddressSanitizer."""
     t = Terminale(comando, cartella, orologio, leggibili, sanitizer)
     fine_caso = time.monotonic() + DURATA
+    risposte = [r for _, r in passi if r is not None]
+    domande, testo = [], b""
+    for scritto, risposta in passi:
+        testo += scritto
+        if risposta is not None:
+            domande.append(testo)
     attese = []
     try:
         while True:
-            fine = aspetta(t, fine_caso)
+            fine = aspetta(t, fine_caso, domande[len(attese)] if len(attese) < len(domande) else None)
             if fine != "legge":
                 break
             attese.append(len(t.uscita()[0]))

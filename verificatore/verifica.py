@@ -204,7 +204,7 @@ def prova_caso(eseguibile, c, radice, sanitizer=False):
         if gabbia.DA_ROOT:  # i file del caso sono del programma, che gira come nobody
             for voce in os.listdir(cartella):
                 os.lchown(os.path.join(cartella, voce), gabbia.NOBODY, gabbia.NOBODY)
-        traccia = terminale.esegui([eseguibile], cartella, c.risposte, c.orologio, leggibili=[eseguibile],
+        traccia = terminale.esegui([eseguibile], cartella, c.passi, c.orologio, leggibili=[eseguibile],
                                    sanitizer=sanitizer)
         scritti = {nome: file_scritto(cartella, nome, len(atteso) + 1) for nome, atteso in c.scritti.items()}
         return traccia, scritti
