@@ -19,6 +19,8 @@ la precede e' comparso. Poi, facoltative, le voci del caso:
     scritto prova.txt:      il contenuto che il programma deve lasciare nel file
     cartella: dati.dat      al posto del file di dati c'e' una cartella
     orologio: 1772359200    l'orologio fermo a quel secondo (UTC)
+    stato: qualsiasi        lo stato di uscita non conta (il programma riferisce
+                            un errore, e un return 1 li' va bene)
     ingresso finale: 5\\n    mandato dopo l'ultima risposta, senza Invio
     windows:                la sessione per un programma per Windows, dove la
                             libreria C da' numeri casuali diversi
@@ -52,6 +54,7 @@ class Caso:
     scritti: Dict[str, bytes] = field(default_factory=dict)  # nome -> contenuto atteso alla fine
     cartelle: List[str] = field(default_factory=list)  # cartelle al posto dei file di dati
     orologio: Optional[int] = None  # secondo a cui fermare l'orologio (UTC)
+    stato_qualsiasi: bool = False  # lo stato di uscita non conta
     ingresso_finale: bytes = b""
     passi_windows: Optional[List[Tuple[bytes, Optional[bytes]]]] = None
 
@@ -156,6 +159,9 @@ def leggi(testo, origine="casi.txt"):
         if m:
             voce, righe = (m.group(1), m.group(2)), [m.group(3)] if m.group(3) else []
             continue
+        if riga == "stato: qualsiasi":
+            caso.stato_qualsiasi = True
+            continue
         m = re.fullmatch(r"(cartella|orologio|ingresso finale): (.+)|(windows):", riga)
         if not m:
             raise CasiIllegibili(f"{dove}: una voce sconosciuta: {riga[:60]}")
@@ -251,6 +257,8 @@ def scrivi_caso(c):
     righe += [f"cartella: {n}" for n in c.cartelle]
     if c.orologio is not None:
         righe.append(f"orologio: {c.orologio}")
+    if c.stato_qualsiasi:
+        righe.append("stato: qualsiasi")
     if c.ingresso_finale:
         righe.append("ingresso finale: " + "".join(_codifica(c.ingresso_finale, False)))
     if c.passi_windows is not None:

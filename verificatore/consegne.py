@@ -77,7 +77,10 @@ def parte_generata(nome, cartella):
              "sessione: dopo l'ultimo messaggio non c'e' un a capo, a meno che la sessione non "
              "finisca con una riga vuota. "
              f"`./verifica {nome} FILE` prova una soluzione su {len(casi)} "
-             + ("casi" if len(casi) > 1 else "caso") + " come questi.", ""]
+             + ("casi" if len(casi) > 1 else "caso") + " come questi. Alla fine `main` restituisce 0 "
+             "(`return 0;`): lo stato di uscita si controlla"
+             + (", tranne quando il file non si apre: li' un `return 1;` va bene." if any(c.stato_qualsiasi for c in casi)
+                else "."), ""]
     for k, c in enumerate(sessioni_da_mostrare(casi), 1):
         righe.append(f"### Esempio {k}: {c.nome}")
         righe.append("")

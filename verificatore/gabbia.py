@@ -30,6 +30,7 @@ import select
 import shutil
 import signal
 import stat
+import struct
 import subprocess
 import termios
 import time
@@ -491,6 +492,13 @@ class Gabbia:
             os.write(self.terminale, dati)
         except OSError:
             pass
+
+    def non_letti(self):
+        """Quanti byte battuti il programma non ha ancora letto dal terminale."""
+        try:
+            return struct.unpack("i", fcntl.ioctl(self.secondario, termios.FIONREAD, b"\0\0\0\0"))[0]
+        except (OSError, TypeError):
+            return 0
 
     def pompa(self, secondi):
         """Raccoglie quanto arriva, aspettando al piu' `secondi` che arrivi

@@ -50,6 +50,7 @@ class Traccia:
     pulisce_schermo: bool = False
     fermato: bool = False  # ancora in vita alla fine: l'ha fermato la verifica
     cpu: float = 0.0  # secondi di CPU (il massimo visto)
+    non_letto: int = 0  # byte battuti che il programma non ha mai letto
 
 
 def ambiente(orologio, sanitizer=False):
@@ -147,7 +148,9 @@ def esegui(comando, cartella, passi, orologio=None, leggibili=(), sanitizer=Fals
                 fine = "aspetta"
                 break
             t.g.batti(risposte[len(attese) - 1])
+        non_letto = t.g.non_letti()
     finally:
         t.g.uccidi()
     uscita, pulisce = t.uscita()
-    return Traccia(fine, uscita, attese, t.g.stato, bytes(t.g.errore), pulisce, fermato=t.g.fermata, cpu=t.g.cpu)
+    return Traccia(fine, uscita, attese, t.g.stato, bytes(t.g.errore), pulisce, fermato=t.g.fermata, cpu=t.g.cpu,
+                   non_letto=non_letto)

@@ -91,6 +91,8 @@ class Verifica(rapporti.ContaICasi):
     compilato: bool = False
     messaggi: List[str] = field(default_factory=list)  # del compilatore, le prime righe, in vista
     messaggi_tagliati: int = 0  # righe dei messaggi non mostrate
+    messaggi_interi: bytes = b""  # i messaggi del compilatore come sono (i primi KB), per il giudice
+    spiegazioni: List[str] = field(default_factory=list)  # del giudice, se il sorgente non si compila
     problema: str = ""  # perche' non si compila, se non lo dicono i messaggi
     casi: List[CasoGiudicato] = field(default_factory=list)
     totale: int = 0  # i casi dell'esercizio
@@ -146,6 +148,7 @@ def compila(file, radice, v):
     testo = leggibile(bytes(g.uscita)).rstrip("\n")
     righe = testo.split("\n") if testo else []
     v.messaggi = righe[:MESSAGGI_MOSTRATI]
+    v.messaggi_interi = bytes(g.uscita)
     v.messaggi_tagliati = max(0, g.righe_uscita + (not bytes(g.uscita).endswith(b"\n") and bool(g.uscita))
                               - len(v.messaggi))
     if fermata == "tempo":
@@ -224,11 +227,14 @@ def nome_segnale(n):
         return f"segnale {n}"
 
 
-def richiesta(indici, prove):
+def richiesta(v, indici, prove):
     """Le tracce dei casi (indici nel casi.txt) come le legge il giudice."""
     limiti = gabbia.PROGRAMMA
     righe = [b"limiti %g %g %d %g %d %d" % (terminale.ATTESA, terminale.DURATA, terminale.MAX_USCITA, limiti.cpu,
                                             limiti.file, limiti.memoria)]
+    if v.sorgente:
+        righe += [b"sorgente " + os.path.basename(v.file).encode("utf-8", "surrogateescape").replace(b" ", b"_"),
+                  b"compilazione %d\n" % len(v.messaggi_interi) + v.messaggi_interi]
     for indice, (t, scritti) in zip(indici, prove):
         righe += [b"caso %d" % indice, b"uscita %d\n" % len(t.uscita) + t.uscita,
                   b"attese %d" % len(t.attese) + b"".join(b" %d" % a for a in t.attese), b"fine " + t.fine.encode(),
@@ -237,23 +243,26 @@ def richiesta(indici, prove):
             righe.append(b"segnale " + nome_segnale(-t.stato).replace(" ", "_").encode())
         elif t.stato is not None:
             righe.append(b"stato %d" % t.stato)
-        righe += [b"fermato"] * t.fermato + [b"pulisce"] * t.pulisce_schermo
+        righe += [b"fermato"] * t.fermato + [b"pulisce"] * t.pulisce_schermo + [b"non_letto %d" % t.non_letto]
         for nome, (come, contenuto) in scritti.items():
             righe.append(b"scritto %s %s %d\n" % (nome.encode(), come.encode(), len(contenuto)) + contenuto)
     return b"\n".join(righe) + b"\n"
 
 
-def giudica(nome, indici, prove):
-    """Il giudizio del giudice su ogni caso: [CasoGiudicato]."""
-    casi_txt = os.path.join(esercizi()[nome], casi.NOME_FILE)
+def giudica(v, indici=(), prove=()):
+    """Il giudizio del giudice: v.casi (CasoGiudicato per ogni caso provato)
+    e, per un sorgente che non si compila, v.spiegazioni."""
+    casi_txt = os.path.join(esercizi()[v.esercizio], casi.NOME_FILE)
     try:
-        r = subprocess.run([GIUDICE, casi_txt], input=richiesta(indici, prove), capture_output=True, timeout=120)
+        r = subprocess.run([GIUDICE, casi_txt], input=richiesta(v, indici, prove), capture_output=True, timeout=120)
     except OSError as e:
         raise GiudiceGuasto(f"il giudice non parte ({e.strerror}): {GIUDICE}") from None
     if r.returncode != 0:
         raise GiudiceGuasto(leggibile(r.stderr).strip() or f"il giudice si e' fermato con stato {r.returncode}")
-    return [CasoGiudicato(g["nome"], g["superato"], g["esito"], g["suggerimento"], g["righe"])
-            for g in json.loads(r.stdout)]
+    giudizio = json.loads(r.stdout)
+    v.spiegazioni = giudizio["compilazione"]
+    v.casi = [CasoGiudicato(g["nome"], g["superato"], g["esito"], g["suggerimento"], g["righe"])
+              for g in giudizio["casi"]]
 
 
 class GiudiceGuasto(Exception):
@@ -277,10 +286,12 @@ def verifica_file(nome, file, casi=None, radice=None):
         else:
             eseguibile = eseguibile_da_provare(file, radice, v)
         if eseguibile is None:
+            if v.sorgente:
+                giudica(v)
             return v
         prove = [prova_caso(eseguibile, c, radice, v.sanitizer) for c in casi]
         tutti = modello.casi(nome)
-        v.casi = giudica(nome, [next(k for k, x in enumerate(tutti) if x is c) for c in casi], prove)
+        giudica(v, [next(k for k, x in enumerate(tutti) if x is c) for c in casi], prove)
         return v
     finally:
         if propria:
@@ -306,6 +317,7 @@ def righe_prima_dei_casi(v):
         if v.sorgente:
             righe.append(f"Errore di compilazione: {nome_leggibile(os.path.basename(v.file))} non si compila"
                          + (f": {v.problema}" if v.problema else " (i messaggi del compilatore sono qui sopra)") + ".")
+            righe += ["Suggerimento: " + s for s in v.spiegazioni]
         else:
             righe.append(f"Non posso provare {nome}: {v.problema}.")
     return righe

@@ -202,6 +202,8 @@ std::vector<Caso> leggi_casi(std::string_view testo, std::string_view origine) {
             c.orologio = std::stoll(std::string(n));
         } else if (comincia(riga, "ingresso finale: ")) {
             c.ingresso_finale = decodifica(riga.substr(17), dove);
+        } else if (riga == "stato: qualsiasi") {
+            c.stato_qualsiasi = true;
         } else if (riga == "windows:") {
             voce = Voce::windows;
         } else {

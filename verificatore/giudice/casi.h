@@ -26,6 +26,7 @@ struct Caso {
     std::map<std::string, std::string> scritti;  // i file che il programma deve lasciare
     std::vector<std::string> cartelle;           // cartelle al posto dei file di dati
     std::optional<long long> orologio;           // l'orologio fermo a quel secondo
+    bool stato_qualsiasi = false;                // lo stato di uscita non conta (un errore riferito)
     std::string ingresso_finale;
     std::optional<std::vector<Passo>> passi_windows;
 

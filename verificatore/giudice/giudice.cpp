@@ -7,15 +7,19 @@
 // Le tracce, una voce per riga ("<n>" seguito da a capo e n byte dove c'e'
 // un testo):
 //     limiti ATTESA DURATA USCITA CPU FILE MEMORIA
+//     sorgente NOME                il file provato, se e' un sorgente
+//     compilazione <n>             i messaggi del compilatore
 //     caso INDICE                  (nel casi.txt, da 0: comincia una traccia)
 //     uscita <n>                   il testo scritto
 //     attese K O1 ... OK           quanto era scritto a ogni attesa di una risposta
 //     fine finito|aspetta|ciclo|pausa|lento|troppo
 //     stato N | segnale NOME | fermato | pulisce | cpu SECONDI
 //     errore <n>                   lo standard error
+//     non_letto N                  byte delle risposte che il programma non ha letto
 //     scritto NOME letto|manca|collegamento|speciale <n>
-// Il giudizio: [{"nome": ..., "superato": ..., "esito": ..., "suggerimento":
-// ..., "righe": [...]}, ...], un elemento per traccia.
+// Il giudizio: {"compilazione": [suggerimenti, se il sorgente non si compila
+// per un difetto noto], "casi": [{"nome": ..., "superato": ..., "esito": ...,
+// "suggerimento": ..., "righe": [...]}, ...]}, un caso per traccia.
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -91,6 +95,8 @@ int main(int argc, char** argv) {
     }
 
     giudice::Limiti limiti;
+    giudice::Provato provato{tutti, ""};
+    std::string sorgente;
     std::vector<giudice::Caso> casi;
     std::vector<giudice::Traccia> tracce;
     std::string riga;
@@ -100,6 +106,14 @@ int main(int argc, char** argv) {
         r >> voce;
         if (voce == "limiti") {
             r >> limiti.attesa >> limiti.durata >> limiti.uscita >> limiti.cpu >> limiti.file >> limiti.memoria;
+            continue;
+        }
+        if (voce == "sorgente") {
+            r >> sorgente;
+            continue;
+        }
+        if (voce == "compilazione") {
+            provato.compilazione = byte(std::cin, r);
             continue;
         }
         if (voce == "caso") {
@@ -135,6 +149,8 @@ int main(int argc, char** argv) {
             t.fermato = true;
         } else if (voce == "pulisce") {
             t.pulisce = true;
+        } else if (voce == "non_letto") {
+            r >> t.non_letto;
         } else if (voce == "cpu") {
             r >> t.cpu;
         } else if (voce == "errore") {
@@ -154,16 +170,22 @@ int main(int argc, char** argv) {
         }
     }
 
-    std::string fuori = "[";
-    for (const giudice::Giudizio& g : giudice::giudica(casi, tracce, limiti)) {
-        if (fuori.size() > 1)
+    std::string fuori = "{\"compilazione\": [";
+    std::vector<std::string> spiegazioni = giudice::spiega_compilazione(provato.compilazione, sorgente);
+    for (std::size_t k = 0; k < spiegazioni.size(); k++)
+        fuori += (k ? ", " : "") + json(spiegazioni[k]);
+    fuori += "],\n\"casi\": [";
+    bool primo = true;
+    for (const giudice::Giudizio& g : giudice::giudica(casi, tracce, limiti, provato)) {
+        if (!primo)
             fuori += ",\n";
+        primo = false;
         fuori += "{\"nome\": " + json(g.nome) + ", \"superato\": " + (g.superato ? "true" : "false") +
                  ", \"esito\": " + json(g.esito) + ", \"suggerimento\": " + json(g.suggerimento) + ", \"righe\": [";
         for (std::size_t k = 0; k < g.righe.size(); k++)
             fuori += (k ? ", " : "") + json(g.righe[k]);
         fuori += "]}";
     }
-    std::cout << fuori << "]\n";
+    std::cout << fuori << "]}\n";
     return 0;
 }

@@ -84,7 +84,7 @@ Esecuzione rivedi(const Caso& c, const Traccia& t) {
                 return {esito_della_fine(t.fine), u, atteso, k, true, false, "", t};
             bool a_capo = u == atteso + "\n";
             Esecuzione e{u == atteso || a_capo ? "ok" : "diverso", u, atteso, k, false, a_capo, "", t};
-            if (e.esito == "ok" && (t.stato != 0 || !t.segnale.empty()))
+            if (e.esito == "ok" && (!t.segnale.empty() || (t.stato != 0 && !c.stato_qualsiasi)))
                 e.esito = "stato";
             return e;
         }
@@ -210,6 +210,75 @@ string_view senza(string_view s, string_view via) {
     return s.substr(a, s.find_last_not_of(via) - a + 1);
 }
 
+// Il testo con ogni numero al posto di #: due giri dello stesso ciclo hanno la
+// stessa forma anche se i numeri cambiano.
+string forma(string_view s) {
+    string fuori;
+    for (std::size_t k = 0; k < s.size(); k++) {
+        // un numero, non le cifre di un nome come x1
+        bool numero = (cifra(s[k]) || (s[k] == '-' && k + 1 < s.size() && cifra(s[k + 1]))) &&
+                      (k == 0 || !alfanumerico(s[k - 1]));
+        if (!numero) {
+            fuori += s[k];
+            continue;
+        }
+        k++;
+        while (k < s.size() && (cifra(s[k]) || (s[k] == '.' && k + 1 < s.size() && cifra(s[k + 1]))))
+            k++;
+        k--;
+        fuori += '#';
+    }
+    return fuori;
+}
+
+// I pezzi del testo, tagliato dopo ogni a capo e ai punti dati (dove il
+// programma ha letto una risposta): un giro di un ciclo e' uno o piu' pezzi.
+std::vector<string_view> pezzi(string_view testo, std::vector<std::size_t> tagli) {
+    for (std::size_t k = 0; k < testo.size(); k++)
+        if (testo[k] == '\n')
+            tagli.push_back(k + 1);
+    std::sort(tagli.begin(), tagli.end());
+    std::vector<string_view> fuori;
+    std::size_t inizio = 0;
+    for (std::size_t t : tagli) {
+        if (t <= inizio || t > testo.size())
+            continue;
+        fuori.push_back(testo.substr(inizio, t - inizio));
+        inizio = t;
+    }
+    if (inizio < testo.size())
+        fuori.push_back(testo.substr(inizio));
+    return fuori;
+}
+
+string forma_di(const std::vector<string_view>& p, std::size_t da, std::size_t a) {
+    string fuori;
+    for (std::size_t k = da; k < a && k < p.size(); k++)
+        fuori += forma(p[k]) + '\x01';  // i confini dei pezzi contano
+    return fuori;
+}
+
+string testo_di(const std::vector<string_view>& p, std::size_t da, std::size_t a) {
+    string fuori;
+    for (std::size_t k = da; k < a && k < p.size(); k++)
+        fuori += p[k];
+    std::size_t i = fuori.find_first_not_of('\n'), f = fuori.find_last_not_of('\n');
+    return i == string::npos ? "" : fuori.substr(i, f - i + 1);
+}
+
+// Il testo atteso per intero (anche oltre il punto del giudizio), e dove vi
+// si battono le risposte.
+std::pair<string, std::vector<std::size_t>> atteso_intero(const Caso& c) {
+    string testo;
+    std::vector<std::size_t> risposte;
+    for (const Passo& p : c.passi) {
+        testo += p.testo;
+        if (p.risposta)
+            risposte.push_back(testo.size());
+    }
+    return {testo, risposte};
+}
+
 // --- i rilevatori ------------------------------------------------------------------
 //
 // Ognuno riconosce un difetto e ne dice il suggerimento, o tace. Si provano
@@ -221,6 +290,7 @@ struct Contesto {
     const Esecuzione& e;
     const Caso& c;
     const Limiti& limiti;
+    const Provato& provato;
     std::size_t i;  // la prima differenza fra uscita e atteso
 };
 
@@ -327,6 +397,9 @@ Suggerimento domanda_ripetuta(const Contesto& x) {
             virgola = virgola || ((risposta[k] == '.' || risposta[k] == ',') && cifra(risposta[k - 1]) &&
                                   cifra(risposta[k + 1]));
         string testo = domanda.substr(std::min(domanda.find_first_not_of('\n'), domanda.size()));
+        if (e.t.non_letto > 0)
+            return "la domanda «" + cita(testo) + "» torna ancora e ancora, ma il programma non legge piu' le risposte: "
+                   "nel ciclo manca la lettura (scanf) della risposta nuova, e la condizione del ciclo non cambia mai";
         return "la domanda «" + cita(testo) + "» torna ancora e ancora senza aspettare la risposta: la lettura non "
                "riesce con la risposta «" + cita(risposta) + "» e la lascia da leggere, cosi' ogni lettura dopo "
                "fallisce subito" + (virgola ? " (un numero con la virgola letto con %d o in un int? serve %f e un "
@@ -415,6 +488,200 @@ Suggerimento finisce_presto(const Contesto& x) {
            " doveva ancora scrivere «" + cita(seguito) + "» (un ciclo che fa un giro in meno?)";
 }
 
+Suggerimento file_che_manca(const Contesto& x) {
+    const Traccia& t = x.e.t;
+    if (t.segnale.empty() || x.e.fermato || t.fermato || !x.c.file.empty() || x.c.cartelle.size())
+        return std::nullopt;
+    string nome;
+    for (const Caso& altro : x.provato.esercizio)
+        if (nome.empty() && !altro.file.empty())
+            nome = altro.file.begin()->first;
+    if (nome.empty())
+        return std::nullopt;
+    return "il programma si e' interrotto con " + t.segnale + " quando il file " + nome + " non c'e': fopen rende "
+           "NULL e il programma lo legge lo stesso. Controlla quello che rende fopen prima di leggere (if (f == "
+           "NULL) ...)";
+}
+
+Suggerimento void_main(const Contesto& x) {
+    if (x.e.esito != "stato" || !x.e.t.segnale.empty())
+        return std::nullopt;
+    const string& m = x.provato.compilazione;
+    if (m.find("-Wmain") == string::npos && m.find("return type of 'main' is not 'int'") == string::npos)
+        return std::nullopt;
+    return string("main e' dichiarata void: il programma termina con uno stato a caso, non 0. Scrivi int main() e, "
+                  "alla fine, return 0;");
+}
+
+// Un formato di printf o scanf che non va con la sua variabile: lo dice il
+// compilatore, con -Wformat.
+Suggerimento formato_sbagliato(const Contesto& x) {
+    for (string_view riga : dividi(x.provato.compilazione, '\n')) {
+        if (riga.find("-Wformat") == string_view::npos)
+            continue;
+        auto c_e = [&](string_view s) { return riga.find(s) != string_view::npos; };
+        string dove = "il compilatore lo dice nell'avviso qui sopra, con -Wformat";
+        if (c_e("%lf") && c_e("float"))
+            return "un numero letto con scanf(\"%lf\") in una variabile float: %lf e' per i double, per un float "
+                   "serve %f (" + dove + ")";
+        if ((c_e("%f") || c_e("%g") || c_e("%e")) && c_e("double *"))
+            return "un numero letto con scanf(\"%f\") in una variabile double: %f e' per i float, per un double "
+                   "serve %lf (" + dove + ")";
+        if ((c_e("%d") || c_e("%i")) && (c_e("float") || c_e("double")))
+            return "un formato da intero (%d, %i) con una variabile decimale, o viceversa: per un float serve %f "
+                   "(" + dove + ")";
+        return "un formato di printf o scanf non va d'accordo con la sua variabile: " + dove;
+    }
+    return std::nullopt;
+}
+
+bool ottale_o_esadecimale(string_view dati) {
+    for (std::size_t k = 0; k + 1 < dati.size(); k++) {
+        bool inizio = k == 0 || !(cifra(dati[k - 1]) || alfanumerico(dati[k - 1]));
+        if (inizio && dati[k] == '0' && (cifra(dati[k + 1]) || dati[k + 1] == 'x' || dati[k + 1] == 'X'))
+            return true;
+    }
+    return false;
+}
+
+Suggerimento ottale_esadecimale(const Contesto& x) {
+    bool c_e = false;
+    for (const auto& [nome, dati] : x.c.file)
+        c_e = c_e || ottale_o_esadecimale(dati);
+    if (!c_e || x.e.uscita == x.e.atteso)
+        return std::nullopt;
+    return string("nel file ci sono numeri in ottale (010 vale 8) o in esadecimale (0x10 vale 16): fscanf li legge "
+                  "con %i, non con %d (e cin >> legge solo i numeri decimali)");
+}
+
+// La "è" scritta in UTF-8 (due byte) dove il testo vuole un byte solo.
+Suggerimento utf8_al_posto_del_byte(const Contesto& x) {
+    const string& a = x.e.atteso;
+    const string& o = x.e.uscita;
+    if (x.i >= a.size() || x.i + 1 >= o.size())
+        return std::nullopt;
+    auto b = static_cast<unsigned char>(a[x.i]);
+    if (b < 0xA0)
+        return std::nullopt;
+    string utf8 = da_latin1(a.substr(x.i, 1));
+    if (o.compare(x.i, utf8.size(), utf8) != 0)
+        return std::nullopt;
+    char byte[8], due[16];
+    std::snprintf(byte, sizeof byte, "\\x%02x", b);
+    std::snprintf(due, sizeof due, "\\x%02x\\x%02x", static_cast<unsigned char>(utf8[0]), static_cast<unsigned char>(utf8[1]));
+    return "la \xC2\xAB" + utf8 + "\xC2\xBB e' scritta in UTF-8, con due byte (" + due + "), dove il testo "
+           "vuole il solo byte " + byte + ": nel sorgente scrivila \"" + byte + "\" (oppure salva il file con la "
+           "codifica Windows-1252)";
+}
+
+// L'a capo alla fine di un messaggio che deve cominciare con l'a capo.
+Suggerimento a_capo_alla_fine(const Contesto& x) {
+    const string& a = x.e.atteso;
+    const string& o = x.e.uscita;
+    if (x.i >= a.size() || a[x.i] != '\n')
+        return std::nullopt;
+    std::size_t fine = a.find('\n', x.i + 1);
+    if (fine == string::npos)
+        fine = a.size();
+    string messaggio = a.substr(x.i + 1, fine - x.i - 1);
+    if (messaggio.empty() || o.compare(x.i, messaggio.size() + 1, messaggio + "\n") != 0)
+        return std::nullopt;
+    // se dopo il messaggio il resto torna com'e' atteso, all'inizio manca soltanto un a capo
+    if (o.compare(x.i + messaggio.size(), string::npos, a, fine, string::npos) == 0)
+        return std::nullopt;
+    return "l'a capo \\n e' alla fine del messaggio invece che all'inizio: il testo vuole \xC2\xAB" +
+           cita("\n" + messaggio) + "\xC2\xBB, il programma scrive \xC2\xAB" + cita(messaggio + "\n") + "\xC2\xBB";
+}
+
+// L'ultimo dato scritto due volte da un ciclo con while (!feof(...)).
+Suggerimento ultimo_dato_due_volte(const Contesto& x) {
+    if (x.c.file.empty())
+        return std::nullopt;
+    std::vector<string_view> a = dividi(x.e.atteso, '\n'), o = dividi(x.e.uscita, '\n');
+    std::size_t n = std::min(a.size(), o.size()), k = 0;
+    while (k < n && a[k] == o[k])
+        k++;
+    if (k == 0 || k >= o.size() || o[k] != o[k - 1])
+        return std::nullopt;
+    string resto_a = unisci(a, k), resto_o = unisci(o, k + 1);
+    if (resto_a != resto_o && !(resto_a.size() >= 4 && comincia(resto_o, resto_a)))
+        return std::nullopt;
+    return "la riga \xC2\xAB" + cita(o[k]) + "\xC2\xBB e' scritta due volte: un ciclo con while (!feof(...)) fa un "
+           "giro in piu' dopo l'ultimo dato (feof diventa vero solo dopo una lettura fallita). Controlla invece "
+           "quello che rende la lettura: while (fscanf(...) == 1)";
+}
+
+// I pezzi dell'atteso e dell'uscita, e il primo che differisce.
+struct Giri {
+    string atteso;
+    std::vector<string_view> a, o;
+    std::size_t k = 0;
+    bool fermo;  // il programma non era finito: il resto dell'uscita manca
+};
+
+Giri giri(const Contesto& x) {
+    Giri g;
+    auto [atteso, risposte] = atteso_intero(x.c);
+    g.atteso = std::move(atteso);
+    g.a = pezzi(g.atteso, risposte);
+    std::vector<std::size_t> lette(x.e.t.attese.begin(),
+                                   x.e.t.attese.begin() + static_cast<std::ptrdiff_t>(std::min(x.e.passo + 1, x.e.t.attese.size())));
+    g.o = pezzi(x.e.uscita, lette);
+    std::size_t n = std::min(g.a.size(), g.o.size());
+    while (g.k < n && g.a[g.k] == g.o[g.k])
+        g.k++;
+    g.fermo = x.e.fermato;
+    return g;
+}
+
+// Quello che segue va d'accordo nella forma (i numeri possono cambiare: il
+// ciclo ha contato di piu' o di meno), o se il programma e' stato fermato ne e'
+// l'inizio.
+bool segue_nella_forma(const string& resto_atteso, const string& resto_uscita, bool fermo) {
+    return resto_atteso == resto_uscita || (fermo && !resto_uscita.empty() && comincia(resto_atteso, resto_uscita));
+}
+
+constexpr const char* CONDIZIONE = " (controlla la condizione del ciclo, < o <=, e da dove parte il contatore)";
+
+// Un giro si riconosce solo se c'e' qualcosa da vedere, non solo a capo.
+bool visibile_in(const string& forma) { return forma.find_first_not_of("\n\x01 \t") != string::npos; }
+
+Suggerimento giro_in_meno(const Contesto& x) {
+    Giri g = giri(x);
+    for (std::size_t l = 1; l <= 4 && l <= g.k && g.k + l <= g.a.size(); l++) {
+        string giro = forma_di(g.a, g.k - l, g.k);
+        if (!visibile_in(giro) || forma_di(g.a, g.k, g.k + l) != giro)
+            continue;
+        if (!segue_nella_forma(forma_di(g.a, g.k + l, g.a.size()), forma_di(g.o, g.k, g.o.size()), g.fermo))
+            continue;
+        return "il ciclo fa un giro in meno: dopo \xC2\xAB" + cita(testo_di(g.a, g.k - l, g.k)) +
+               "\xC2\xBB doveva ancora scrivere \xC2\xAB" + cita(testo_di(g.a, g.k, g.k + l)) + "\xC2\xBB" + CONDIZIONE;
+    }
+    return std::nullopt;
+}
+
+Suggerimento giro_in_piu(const Contesto& x) {
+    Giri g = giri(x);
+    for (std::size_t l = 1; l <= 4 && 2 * l <= g.k && g.k < g.o.size(); l++) {
+        // il giro che si ripete e' gia' un giro nel testo atteso: li' il ciclo c'e'
+        string giro = forma_di(g.o, g.k - l, g.k);
+        if (!visibile_in(giro) || forma_di(g.a, g.k - 2 * l, g.k - l) != giro)
+            continue;
+        std::size_t fine = std::min(g.k + l, g.o.size());
+        bool intero = g.k + l <= g.o.size() && forma_di(g.o, g.k, g.k + l) == giro;
+        // fermato a meta' del giro in piu': quello che c'e' ne e' l'inizio
+        bool a_meta = !intero && g.fermo && fine == g.o.size() && comincia(giro, forma_di(g.o, g.k, fine));
+        if (!intero && !a_meta)
+            continue;
+        if (intero && !segue_nella_forma(forma_di(g.a, g.k, g.a.size()), forma_di(g.o, fine, g.o.size()), g.fermo) &&
+            !(g.fermo && fine == g.o.size()))
+            continue;
+        return "il ciclo fa un giro in piu': dopo \xC2\xAB" + cita(testo_di(g.o, g.k - l, g.k)) +
+               "\xC2\xBB scrive ancora \xC2\xAB" + cita(testo_di(g.o, g.k, fine)) + "\xC2\xBB" + CONDIZIONE;
+    }
+    return std::nullopt;
+}
+
 // Quanto il programma ha scritto oltre tutto il testo atteso (se l'atteso c'e' tutto).
 std::optional<string_view> in_piu(const Esecuzione& e) {
     if (!comincia(e.uscita, e.atteso))
@@ -442,6 +709,8 @@ std::optional<std::size_t> colonne(string_view riga) {
     return std::nullopt;
 }
 
+string quante_colonne(std::size_t n) { return n == 1 ? "1 colonna" : std::to_string(n) + " colonne"; }
+
 // Quello che si vede riga per riga: una riga che manca, una in piu', una
 // scritta due volte, una colonna che manca.
 Suggerimento per_righe(const Contesto& x) {
@@ -467,20 +736,30 @@ Suggerimento per_righe(const Contesto& x) {
     if (k < o.size() && segue(unisci(a, k), unisci(o, k + 1))) {
         if (o[k].empty())
             return string("c'e' un a capo \\n in piu'");
-        if (k > 0 && o[k] == o[k - 1]) {
-            if (!x.c.file.empty())
-                return "la riga «" + cita(o[k]) + "» e' scritta due volte: un ciclo con while (!feof(...)) fa un giro "
-                       "in piu' dopo l'ultimo dato (feof diventa vero solo dopo una lettura fallita). Controlla invece "
-                       "quello che rende la lettura: while (fscanf(...) == 1)";
+        if (k > 0 && o[k] == o[k - 1])
             return "la riga «" + cita(o[k]) + "» e' scritta due volte";
-        }
         return "c'e' una riga in piu': «" + cita(o[k]) + "»";
     }
     if (k < a.size() && k < o.size()) {
+        // le colonne dopo le domande che la riga ha in testa (N--> M--> ***)
+        std::size_t p = prima_differenza(a[k], o[k]);
+        std::size_t domande = a[k].find_last_of(" >:=?", p == 0 ? 0 : p - 1);
+        std::size_t da = domande == string_view::npos || p == 0 ? 0 : domande + 1;
+        if (!colonne(a[k].substr(da)) || !colonne(o[k].substr(da)))
+            da = 0;
+        a[k] = a[k].substr(da);
+        o[k] = o[k].substr(da);
         auto ca = colonne(a[k]), co = colonne(o[k]);
         if (ca && *ca > 0 && co && *co < *ca)
-            return "manca una colonna: la riga «" + cita(o[k]) + "» ha " + std::to_string(*co) + " colonne invece di " +
+            return "manca una colonna: la riga «" + cita(o[k]) + "» ha " + quante_colonne(*co) + " invece di " +
                    std::to_string(*ca) + " (il ciclo delle colonne fa un giro in meno?)";
+        auto piene = [](string_view riga) {  // le colonne, senza gli spazi in fondo
+            std::size_t fine = riga.find_last_not_of(" \t");
+            return colonne(riga.substr(0, fine == string_view::npos ? 0 : fine + 1));
+        };
+        if (ca && co && *co > *ca && piene(o[k]).value_or(0) > piene(a[k]).value_or(0))
+            return "c'e' una colonna in piu': la riga «" + cita(o[k]) + "» ha " + quante_colonne(*co) + " invece di " +
+                   std::to_string(*ca) + " (il ciclo delle colonne fa un giro in piu'?)";
     }
     return std::nullopt;
 }
@@ -564,16 +843,20 @@ using Rilevatore = Suggerimento (*)(const Contesto&);
 // Nell'ordine: il primo che riconosce il difetto lo dice.
 constexpr Rilevatore RILEVATORI[] = {
     // come si e' fermato
-    ciclo, pausa, lento, segnale, stato, file_sbagliato,
+    ciclo, pausa, lento, file_che_manca, segnale, void_main, stato, file_sbagliato,
+    // quello che ha gia' detto il compilatore
+    formato_sbagliato,
     // una lettura che non riesce rifa' la domanda senza fine: prima del troppo
     domanda_ripetuta, troppo, aspetta_input, presto_con_stato,
-    // nel testo
-    decimali_diversi, finisce_presto, a_capo_in_fondo, per_righe, scrive_di_piu, un_carattere, numero_diverso,
-    domanda_di_nuovo, testo_diverso,
+    // nel testo: prima i difetti di un carattere che spostano tutto il resto,
+    // poi i giri dei cicli, poi le righe e i caratteri
+    utf8_al_posto_del_byte, a_capo_alla_fine, ottale_esadecimale, decimali_diversi, ultimo_dato_due_volte, giro_in_meno, giro_in_piu,
+    finisce_presto, a_capo_in_fondo, per_righe, scrive_di_piu, un_carattere, numero_diverso, domanda_di_nuovo,
+    testo_diverso,
 };
 
-string suggerimento(const Esecuzione& e, const Caso& c, const Limiti& limiti) {
-    Contesto x{e, c, limiti, prima_differenza(e.uscita, e.atteso)};
+string suggerimento(const Esecuzione& e, const Caso& c, const Limiti& limiti, const Provato& provato) {
+    Contesto x{e, c, limiti, provato, prima_differenza(e.uscita, e.atteso)};
     for (Rilevatore r : RILEVATORI)
         if (auto s = r(x))
             return *s;
@@ -706,7 +989,7 @@ std::vector<string> note(const Esecuzione& e) {
     return dette;
 }
 
-Giudizio giudizio_di(const Esecuzione& e, const Caso& c, const Limiti& limiti) {
+Giudizio giudizio_di(const Esecuzione& e, const Caso& c, const Limiti& limiti, const Provato& provato) {
     Giudizio g{c.nome, e.esito == "ok", e.esito, "", {}};
     if (g.superato)
         return g;
@@ -729,7 +1012,7 @@ Giudizio giudizio_di(const Esecuzione& e, const Caso& c, const Limiti& limiti) {
         g.righe.push_back("  ottenuto: " + (ottenuto.empty() ? string("(niente)") : ottenuto));
         g.righe.push_back("            " + string(colonna, ' ') + "^");
     }
-    g.suggerimento = suggerimento(e, c, limiti);
+    g.suggerimento = suggerimento(e, c, limiti, provato);
     g.righe.push_back("Suggerimento: " + g.suggerimento);
     return g;
 }
@@ -746,20 +1029,37 @@ Esecuzione esecuzione(const Caso& c, const Traccia& t) {
 
 }  // namespace
 
-Giudizio giudica_caso(const Caso& caso, const Traccia& traccia, const Limiti& limiti) {
+std::vector<string> spiega_compilazione(const string& messaggi, const string& file) {
+    std::vector<string> detti;
+    auto c_e = [&](string_view s) { return messaggi.find(s) != string::npos; };
+    bool c = file.size() > 2 && file.compare(file.size() - 2, 2, ".c") == 0;
+    if (c_e("conio.h"))
+        detti.push_back("conio.h (getch, clrscr) c'e' solo su Windows, con Dev-C++ o Code::Blocks: per leggere un "
+                        "tasto usa getchar() di stdio.h; per pulire lo schermo basta niente, e alla fine il programma "
+                        "non deve aspettare un tasto");
+    if (c && (c_e("iostream") || c_e("'cout'") || c_e("'cin'") || c_e("namespace")))
+        detti.push_back("il sorgente e' in C++ (iostream, cin, cout), ma il file finisce con .c e i file .c si "
+                        "compilano come C: rinominalo " + file.substr(0, file.size() - 2) + ".cpp");
+    if (c_e("::main"))  // "'::main' must return 'int'", con le virgolette della lingua di chi compila
+        detti.push_back("in C++ main si scrive int main() e finisce con return 0;");
+    return detti;
+}
+
+Giudizio giudica_caso(const Caso& caso, const Traccia& traccia, const Limiti& limiti, const Provato& provato) {
     Esecuzione e = esecuzione(caso, traccia);
-    Giudizio g = giudizio_di(e, caso, limiti);
+    Giudizio g = giudizio_di(e, caso, limiti, provato);
     for (const string& n : note(e))
         g.righe.push_back("Nota: " + n);
     return g;
 }
 
-std::vector<Giudizio> giudica(const std::vector<Caso>& casi, const std::vector<Traccia>& tracce, const Limiti& limiti) {
+std::vector<Giudizio> giudica(const std::vector<Caso>& casi, const std::vector<Traccia>& tracce, const Limiti& limiti,
+                              const Provato& provato) {
     std::vector<Giudizio> fuori;
     std::set<string> gia_dette;  // ogni nota una volta sola in tutto il file
     for (std::size_t k = 0; k < casi.size() && k < tracce.size(); k++) {
         Esecuzione e = esecuzione(casi[k], tracce[k]);
-        Giudizio g = giudizio_di(e, casi[k], limiti);
+        Giudizio g = giudizio_di(e, casi[k], limiti, provato);
         for (const string& n : note(e))
             if (gia_dette.insert(n).second)
                 g.righe.push_back("Nota: " + n);

@@ -41,6 +41,7 @@ struct Traccia {
     std::string errore;                 // lo standard error (l'inizio)
     double cpu = 0;                     // secondi di CPU
     bool pulisce = false;               // ha pulito lo schermo
+    std::size_t non_letto = 0;          // byte delle risposte battute che il programma non ha mai letto
     std::map<std::string, FileScritto> scritti;
 };
 
@@ -63,12 +64,23 @@ struct Giudizio {
     std::vector<std::string> righe;     // le righe del rapporto sotto il verdetto, note comprese
 };
 
+// Quello che si sa del file provato, oltre ai suoi casi.
+struct Provato {
+    std::vector<Caso> esercizio;        // tutti i casi dell'esercizio
+    std::string compilazione;           // i messaggi del compilatore (avvisi compresi), se l'ha compilato la verifica
+};
+
 // Il giudizio di ogni caso di un file, nell'ordine: le tracce sono quelle dei
 // casi, una per caso; una nota comune a piu' casi si dice una volta sola.
 std::vector<Giudizio> giudica(const std::vector<Caso>& casi, const std::vector<Traccia>& tracce,
-                              const Limiti& limiti);
+                              const Limiti& limiti, const Provato& provato = {});
 
 // Il suggerimento e l'esito di un caso solo (per le prove dei suggerimenti).
-Giudizio giudica_caso(const Caso& caso, const Traccia& traccia, const Limiti& limiti);
+Giudizio giudica_caso(const Caso& caso, const Traccia& traccia, const Limiti& limiti, const Provato& provato = {});
+
+// Perche' un sorgente non si compila, quando i messaggi del compilatore
+// mostrano un difetto noto (conio.h, C++ in un file .c...): i suggerimenti,
+// forse nessuno. `file` e' il nome del sorgente.
+std::vector<std::string> spiega_compilazione(const std::string& messaggi, const std::string& file);
 
 }  // namespace giudice

@@ -10,8 +10,8 @@ int main(void)
         printf("Impossibile aprire il file");
         return 0;
     }
-    while (fscanf(file1, "%d", &num) == 1)
-        printf("\nDato letto da file: %d", num);
+    while (fscanf(file1, "%i", &num) == 1)
+        printf("\nDato letto da file: %i", num);
     if (feof(file1))
         printf("\nTutti dati sono stati letti correttamente");
     else
