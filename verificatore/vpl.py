@@ -229,8 +229,8 @@ def casi_vpl(nome):
     for c in casi_dell_esercizio(nome):
         if c.prepara or c.dopo:
             fuori.append((c.nome, "prepara la cartella o controlla i file con una funzione"))
-        elif len(uscita_attesa(c)) > MASSIMA_USCITA:
-            fuori.append((c.nome, f"l'uscita attesa e' di {len(uscita_attesa(c))} byte: finito il programma, "
+        elif (lunga := len(uscita_attesa(c))) > MASSIMA_USCITA:
+            fuori.append((c.nome, f"l'uscita attesa e' di {lunga} byte: finito il programma, "
                                   "il valutatore di VPL legge una volta sola quello che resta, e oltre "
                                   f"{MASSIMA_USCITA} byte la fine si puo' perdere"))
         else:
