@@ -100,8 +100,8 @@ def giudica(giotes, lavoro, secondi):
     """Il valutatore nella cartella di lavoro, come lo avvia VPL."""
     env = {k: v for k, v in os.environ.items() if k != "TERM"}
     env.update(VPL_GRADEMIN="0", VPL_GRADEMAX=str(MASSIMO), VPL_MAXTIME=str(secondi))
-    r = subprocess.run([os.path.abspath(giotes)], cwd=lavoro, env=env, stdin=subprocess.DEVNULL, capture_output=True,
-                       timeout=secondi + 60)
+    r = subprocess.run([os.path.abspath(giotes)], cwd=lavoro, env=env, stdin=subprocess.DEVNULL,
+                       capture_output=True, timeout=secondi + 60)
     rapporto = r.stdout.decode("utf-8", "replace") + r.stderr.decode("utf-8", "replace")
     voto = re.search(r"^Grade :=>> *(\S+)$", rapporto, re.M)
     riepilogo = re.search(r"^>Casi provati: *(\d+), superati: *(\d+)$", rapporto, re.M)
