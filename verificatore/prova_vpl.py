@@ -1,23 +1,28 @@
 #!/usr/bin/env python3
-"""Prove di ./verifica --vpl, gli esercizi come attivita' VPL.
+"""Prove di ./verifica --vpl, gli esercizi come attivita' VPL, giudicate dal
+valutatore di VPL stesso: GIOTES, compilato dai suoi sorgenti, che stanno fuori
+dal progetto in ../shared/peers/giotes (accanto alla cartella del progetto);
+dove non ci sono, le prove che lo usano si saltano e lo dicono.
 
-Il valutatore di VPL qui non c'e': un piccolo lettore del formato dei casi
-(vpl_evaluate.cases) fa quello che fa lui. Legge le istruzioni (una per riga,
-nomi senza distinzione fra maiuscole e minuscole, # per i commenti, valori su
-piu' righe fino alla prossima istruzione o fino al segno di Multiline end);
-per ogni caso copia i file per l'esecuzione nella cartella di lavoro con il
-programma come ./vpl_test, manda tutto l'ingresso in una volta attraverso una
-pipe, e confronta l'uscita con ogni Output (alternative): "testo" esatto, con
-un solo a capo in piu' in fondo accettato, o /espressione/ regolare POSIX
-estesa (regcomp della libreria C), \\n per l'a capo. Tutti i casi girano nella
-stessa cartella, uno dopo l'altro, come nel valutatore; alla fine il voto,
-"Grade :=>> N".
+Ogni attivita' si valuta come fa VPL, seguendo il suo LEGGIMI.txt: in una
+cartella nuova i file da caricare del passo 4, il programma compilato come
+vpl_test, il file dei casi con il nome evaluate.cases, il tempo massimo del
+passo 5 in VPL_MAXTIME, voti da 0 a 10. Il valutatore gira senza TERM, come
+puo' capitare sul server. Dal suo rapporto: il voto, i casi non superati, il
+riepilogo.
 
-Uso: prova_vpl.py programmi CARTELLA   i 25 programmi di CARTELLA superano ogni caso
-     prova_vpl.py soluzioni            le soluzioni giuste superano, le sbagliate no
-     prova_vpl.py formato              il lettore, i file dei dati, la consegna in HTML
+Uso: prova_vpl.py giotes SORGENTI CARTELLA  compila GIOTES da SORGENTI in CARTELLA
+     prova_vpl.py programmi GIOTES BINARI   i 25 programmi di BINARI hanno il voto massimo
+     prova_vpl.py soluzioni GIOTES          soluzioni da studente: le giuste il massimo (anche
+                                            con ogni modo di pulire lo schermo), le sbagliate
+                                            non superano proprio i casi che ./verifica boccia
+     prova_vpl.py forme GIOTES              le forme dei numeri casuali e la pulizia dello
+                                            schermo, su uscite giuste e guaste fatte apposta
+     prova_vpl.py formato                   i file di dati, gli intervalli di numeri, le
+                                            consegne in HTML
 """
 
+import concurrent.futures
 import ctypes
 import ctypes.util
 import html.parser
@@ -27,107 +32,339 @@ import shutil
 import subprocess
 import sys
 import tempfile
+from dataclasses import dataclass
+from typing import Optional
 
 QUI = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, QUI)
 
 sys.path.insert(0, os.path.join(os.path.dirname(QUI), "tests"))
 import modello  # noqa: E402
-from sistema import modulo_delle_prove  # noqa: E402
 import vpl  # noqa: E402
-from prova_verifica import GIUSTE, SBAGLIATE, SOLUZIONI, variante  # noqa: E402
-from processo import Scaduto, esegui  # noqa: E402
+from sistema import modulo_delle_prove  # noqa: E402
+from prova_verifica import GIUSTE, SALTATA, SBAGLIATE, SOLUZIONI, variante  # noqa: E402
 
 VERIFICA = os.path.join(os.path.dirname(QUI), "verifica")
-MASSIMO = 100  # il voto massimo dell'attivita'
+MASSIMO = 10  # il voto massimo, quello predefinito di VPL
+INSIEME = 4  # valutazioni alla volta: il valutatore quasi sempre aspetta
 
-# --- il lettore --------------------------------------------------------------------
-
-ISTRUZIONI = ("case", "input", "output", "time limit", "grade reduction", "program to run",
-              "program arguments", "multiline end")
-ISTRUZIONE = re.compile(rb"\s*([A-Za-z][A-Za-z ]*?)\s*=(.*)", re.S)
+# --- il valutatore ---------------------------------------------------------------------
 
 
-class Illeggibile(Exception):
-    pass
+def compila_giotes(sorgenti, cartella):
+    """Compila il valutatore come fa vpl_evaluate.sh di VPL; senza i sorgenti la
+    prova si salta (e non resta un valutatore di prima)."""
+    eseguibile = os.path.join(cartella, "giotes")
+    if os.path.exists(eseguibile):
+        os.remove(eseguibile)
+    if not os.path.isfile(os.path.join(sorgenti, "giotes.cpp")):
+        print(f"SALTATA manca il valutatore di VPL: {sorgenti} non ha giotes.cpp")
+        return SALTATA
+    os.makedirs(cartella, exist_ok=True)
+    r = subprocess.run(["c++", "-O2", os.path.join(sorgenti, "giotes.cpp"), "-o", eseguibile, "-lm", "-lutil"],
+                       capture_output=True, timeout=300)
+    if r.returncode != 0:
+        print(f"FALLITO GIOTES non si compila:\n{r.stderr.decode(errors='replace')}")
+        return 1
+    print(f"ok      GIOTES compilato in {eseguibile}")
+    return 0
 
 
-def leggi_casi(testo):
-    """I casi del file (byte): dizionari con nome, ingresso, uscite, limite,
-    programma, argomenti, riduzione."""
-    casi, segno = [], None
-    aperta = None  # l'istruzione il cui valore non e' finito: [nome, righe, con il segno]
+@dataclass
+class Valutazione:
+    voto: Optional[float]  # None se non ha valutato (un errore fatale)
+    provati: int
+    superati: int
+    non_superati: set  # i numeri (da 1) dei casi non superati (il rapporto ne mostra al piu' 20)
+    rapporto: str
 
-    def chiudi():
-        nome, righe, _ = aperta
-        valore = b"\n".join(righe)
-        if nome == "multiline end":
-            return
-        if nome == "case":
-            casi[-1]["nome"] = valore.strip().decode(modello.CODIFICA)
-            return
-        if not casi:
-            raise Illeggibile(f"{nome} prima del primo Case")
-        caso = casi[-1]
-        if nome == "input":
-            caso["ingresso"] += valore
-        elif nome == "output":
-            caso["uscite"].append(valore)
-        elif nome == "time limit":
-            caso["limite"] = float(valore.strip())
-        elif nome == "program to run":
-            caso["programma"] = valore.strip().decode()
-        elif nome == "program arguments":
-            caso["argomenti"] = valore.decode().split()
-        elif nome == "grade reduction":
-            caso["riduzione"] = valore.strip().decode()
+    def __str__(self):
+        return "nessun voto" if self.voto is None else f"voto {self.voto:g}, {self.superati} casi su {self.provati}"
 
-    for riga in testo.split(b"\n"):
-        if aperta and aperta[2]:  # fino al segno, anche su piu' righe
-            dove = riga.find(segno)
-            if dove < 0:
-                aperta[1].append(riga)
-                continue
-            aperta[1].append(riga[:dove])
-            chiudi()
-            aperta = None
-            if riga[dove + len(segno):].strip():
-                raise Illeggibile(f"testo dopo il segno di fine: {riga!r}")
-            continue
-        m = ISTRUZIONE.match(riga)
-        nome = m.group(1).decode().lower() if m else None
-        if nome in ISTRUZIONI:
-            if aperta:
-                chiudi()
-            valore = m.group(2)
-            if nome == "case":
-                casi.append({"nome": "", "ingresso": b"", "uscite": [], "limite": None,
-                             "programma": None, "argomenti": [], "riduzione": None})
-            if nome == "multiline end":
-                segno = valore.strip()
-                aperta = None
-                continue
-            valore = valore.lstrip(b" \t")
-            con_segno = segno is not None and nome in ("input", "output")
-            aperta = [nome, [valore], con_segno]
-            if con_segno and segno in valore:  # finisce sulla stessa riga
-                aperta[1] = []
-                dove = valore.find(segno)
-                aperta[1].append(valore[:dove])
-                chiudi()
-                aperta = None
-        elif riga.lstrip().startswith(b"#"):
-            continue
-        elif aperta:
-            aperta[1].append(riga)
-        elif riga.strip():
-            raise Illeggibile(f"riga fuori da ogni istruzione: {riga!r}")
-    if aperta:
-        if aperta[2]:
-            raise Illeggibile(f"manca il segno di fine {segno!r}")
-        chiudi()
-    return casi
+    def inizio(self):
+        """Il rapporto, o il suo inizio se e' lungo."""
+        return self.rapporto if len(self.rapporto) < 6000 else self.rapporto[:6000] + "\n[...]"
 
+
+def passi_del_leggimi(attivita):
+    """Quello che il LEGGIMI.txt dice di fare e che conta per il valutatore: i
+    file da caricare (passo 4) e il tempo massimo in secondi (passo 5)."""
+    with open(os.path.join(attivita, "LEGGIMI.txt"), encoding="ascii") as f:
+        testo = " ".join(f.read().split())
+    file = re.search(r"4\. .*?carica (\S+) e (\S+) cosi' come sono", testo)
+    tempo = re.search(r"5\. .*?tempo massimo di esecuzione almeno (\d+) secondi", testo)
+    if not (file and tempo):
+        raise AssertionError(f"il LEGGIMI.txt di {attivita} non dice quali file caricare e quanto tempo dare")
+    return list(file.groups()), int(tempo.group(1))
+
+
+def giudica(giotes, lavoro, secondi):
+    """Il valutatore nella cartella di lavoro, come lo avvia VPL."""
+    env = {k: v for k, v in os.environ.items() if k != "TERM"}
+    env.update(VPL_GRADEMIN="0", VPL_GRADEMAX=str(MASSIMO), VPL_MAXTIME=str(secondi))
+    r = subprocess.run([os.path.abspath(giotes)], cwd=lavoro, env=env, stdin=subprocess.DEVNULL,
+                       capture_output=True, timeout=secondi + 60)
+    rapporto = r.stdout.decode("utf-8", "replace") + r.stderr.decode("utf-8", "replace")
+    voto = re.search(r"^Grade :=>> *(\S+)$", rapporto, re.M)
+    riepilogo = re.search(r"^>Casi provati: *(\d+), superati: *(\d+)$", rapporto, re.M)
+    non_superati = {int(k) for k in re.findall(r"^-Caso (\d+): ", rapporto, re.M)}
+    if r.returncode != 0 or not voto or not riepilogo or "Fatal errors" in rapporto:
+        # non ha valutato: nessun voto, e nessun conto torna
+        return Valutazione(None, -1, -1, non_superati, f"stato {r.returncode}\n{rapporto}")
+    return Valutazione(float(voto.group(1)), int(riepilogo.group(1)), int(riepilogo.group(2)), non_superati,
+                       rapporto)
+
+
+def valuta(giotes, attivita, eseguibile):
+    """Il programma valutato sull'attivita' esportata, come in VPL."""
+    file, secondi = passi_del_leggimi(attivita)
+    with tempfile.TemporaryDirectory(prefix="vpl-") as lavoro:
+        for f in file:
+            shutil.copyfile(os.path.join(attivita, f), os.path.join(lavoro, f))
+        # vpl_evaluate.sh: il file dei casi diventa evaluate.cases, il programma vpl_test
+        os.rename(os.path.join(lavoro, vpl.CASI_FILE), os.path.join(lavoro, "evaluate.cases"))
+        shutil.copyfile(eseguibile, os.path.join(lavoro, "vpl_test"))
+        os.chmod(os.path.join(lavoro, "vpl_test"), 0o755)
+        return giudica(giotes, lavoro, secondi)
+
+
+def giotes_o_salta(giotes):
+    """Vero se il valutatore c'e'; se no lo dice (la prova si salta)."""
+    if os.path.exists(giotes):
+        return True
+    print(f"SALTATA manca il valutatore di VPL ({giotes}): non c'erano i suoi sorgenti")
+    return False
+
+
+def esporta(cartella, *nomi):
+    r = subprocess.run([VERIFICA, "--vpl", cartella, *nomi], capture_output=True, timeout=300)
+    if r.returncode != 0:
+        raise AssertionError(f"./verifica --vpl: stato {r.returncode}\n{r.stdout.decode()}{r.stderr.decode()}")
+    return r.stdout.decode()
+
+
+def in_parallelo(funzione, lavori):
+    """funzione(*lavoro) per ogni lavoro, INSIEME alla volta (processi separati:
+    ./verifica non e' fatta per girare in piu' thread); i risultati in ordine."""
+    with concurrent.futures.ProcessPoolExecutor(INSIEME) as p:
+        return list(p.map(funzione, *zip(*lavori))) if lavori else []
+
+
+# --- i nostri programmi --------------------------------------------------------------
+
+def programmi(giotes, binari):
+    falliti = 0
+    with tempfile.TemporaryDirectory() as cartella:
+        esporta(cartella)
+        nomi = [n for n in modello.esercizi() if os.path.exists(os.path.join(binari, n))]
+        for nome in sorted(set(modello.esercizi()) - set(nomi)):
+            falliti += 1
+            print(f"FALLITO manca {os.path.join(binari, nome)}")
+        valutazioni = in_parallelo(valuta, [(giotes, os.path.join(cartella, n), os.path.join(binari, n))
+                                            for n in nomi])
+        for nome, v in zip(nomi, valutazioni):
+            if v.voto != MASSIMO or v.superati != v.provati:
+                falliti += 1
+                print(f"FALLITO {nome}: {v}\n{v.inizio()}")
+            else:
+                print(f"ok      {nome}: {v}")
+    return falliti
+
+
+# --- le soluzioni scritte come da uno studente -----------------------------------------
+
+# Le varianti sbagliate che un caso VPL non puo' vedere, con il perche'.
+LASCIATE = {
+    "aspetta un tasto alla fine":
+        "VPL manda tutte le risposte e poi la fine dell'input: il getchar di troppo la trova e il "
+        "programma termina con il testo giusto (al terminale invece aspetta)",
+    "senza srand i numeri sono altri":
+        "VPL non puo' fermare l'orologio, e l'elenco si controlla solo nella forma: senza srand la "
+        "sequenza e' sempre la stessa, ma ha la forma giusta",
+}
+
+# Modi giusti di pulire lo schermo in guess_game.c (che usa system("cls")).
+PULIZIE = [
+    ('system("cls")', 'system("cls");'),
+    ('system("clear")', 'system("clear");'),
+    ("sequenze di escape", 'printf("\\033[2J\\033[H");'),
+    ("nessuna pulizia", ""),
+]
+
+
+def compila(sorgente):
+    eseguibile = os.path.splitext(sorgente)[0]
+    r = subprocess.run(["cc", "-O1", "-o", eseguibile, sorgente, "-lm"], capture_output=True, timeout=120)
+    return eseguibile if r.returncode == 0 else None
+
+
+def casi_di_verifica(nome, eseguibile):
+    """I nomi dei casi di ./verifica non superati dall'eseguibile, e quanti sono i casi."""
+    import verifica
+    v = verifica.verifica_file(nome, eseguibile)
+    return {c.nome for c in v.casi if not c.superato}, v.totale
+
+
+def soluzioni(giotes):
+    falliti = 0
+    # (descrizione, esercizio, testo da cambiare, al suo posto, giusta)
+    prove = [("la soluzione giusta", n, None, None, True) for n in GIUSTE]
+    prove += [(f"pulisce lo schermo con {d}", "guess_game", 'system("cls");', dopo, True) for d, dopo in PULIZIE]
+    prove += [(d, n, prima, dopo, False) for d, n, prima, dopo, _ in SBAGLIATE]
+    with tempfile.TemporaryDirectory() as cartella:
+        esportate = os.path.join(cartella, "vpl")
+        esporta(esportate, *sorted({p[1] for p in prove}))
+        sorgenti = []
+        for k, (_, nome, prima, dopo, _) in enumerate(prove):
+            sua = os.path.join(cartella, str(k))
+            os.mkdir(sua)
+            sorgenti.append(variante(sua, nome, prima, dopo) if prima else
+                            shutil.copy(os.path.join(SOLUZIONI, nome + ".c"), sua))
+        # Le valutazioni di VPL e di ./verifica (solo per le sbagliate: le giuste
+        # le prova gia' verifica.soluzioni), tutte insieme perche' quasi sempre
+        # aspettano; prima le sbagliate, che durano di piu'.
+        with concurrent.futures.ProcessPoolExecutor(INSIEME) as p:
+            eseguibili = list(p.map(compila, sorgenti))
+            in_vpl, in_verifica = {}, {}
+            for k in sorted(range(len(prove)), key=lambda k: prove[k][4]):
+                nome, e = prove[k][1], eseguibili[k]
+                if e:
+                    in_verifica[k] = None if prove[k][4] else p.submit(casi_di_verifica, nome, e)
+                    in_vpl[k] = p.submit(valuta, giotes, os.path.join(esportate, nome), e)
+            for k, (descrizione, nome, _, _, giusta) in enumerate(prove):
+                if k not in in_vpl:
+                    print(("FALLITO" if giusta else "ok     ")
+                          + f" {descrizione} ({nome}): non si compila (VPL non la valuta: il voto minimo)")
+                    falliti += giusta
+                    continue
+                bocciati, totale = in_verifica[k].result() if in_verifica[k] else (set(), None)
+                falliti += confronta(descrizione, nome, in_vpl[k].result(), bocciati, totale)
+    return falliti
+
+
+def confronta(descrizione, nome, v, bocciati, totale):
+    """Il voto di VPL contro il verdetto di ./verifica (nessun caso bocciato per
+    una soluzione giusta, totale None); 1 se non tornano."""
+    chi = f"{descrizione} ({nome})"
+    casi, _ = vpl.casi_vpl(nome)
+    attesi = set() if descrizione in LASCIATE else \
+        {k for k, c in enumerate(casi, 1) if bocciati & set(c.origini)}
+    voto_atteso = round(MASSIMO * (len(casi) - len(attesi)) / len(casi), 2)
+    esito = f"VPL {v}" + (
+        f", ./verifica {totale - len(bocciati)} su {totale}" if totale else "")
+    if totale and not bocciati:
+        print(f"FALLITO {chi}: ./verifica la da' giusta" + (", va tolta da LASCIATE" if descrizione in LASCIATE else ""))
+    elif v.voto is None or v.non_superati != attesi or v.superati != v.provati - len(attesi) \
+            or abs(v.voto - voto_atteso) > 0.01:
+        print(f"FALLITO {chi}: {esito}; VPL non supera i casi {sorted(v.non_superati)} invece di "
+              f"{sorted(attesi)}\n{v.inizio()}")
+    elif attesi and (manca := manca_nel_messaggio(v, min(attesi), casi[min(attesi) - 1])):
+        print(f"FALLITO {chi}: allo studente il caso {min(attesi)} non mostra {manca!r}\n{v.inizio()}")
+    else:
+        print(f"ok      {chi}: {esito}" + (f"; {LASCIATE[descrizione]}" if descrizione in LASCIATE else ""))
+        return 0
+    return 1
+
+
+def manca_nel_messaggio(v, k, caso):
+    """Che cosa manca nel messaggio del caso k non superato (None: nulla): in
+    italiano, le risposte date una per riga, i file di dati, l'uscita attesa,
+    anche in una riga con gli invisibili in vista (a capo ↵, spazio ␣)."""
+    messaggio = re.search(rf"^-Caso {k}: .*?(?=^-Caso |^--\|>)", v.rapporto, re.M | re.S).group(0)
+    if "Il programma non e' terminato entro" in messaggio:
+        cercati = []
+    elif caso.testo is None:
+        cercati = ["L'uscita del programma non ha la forma attesa: " + caso.spiegazione]
+    else:
+        cercati = ["L'uscita del programma non e' quella attesa.", "L'uscita attesa:",
+                   ">attesa:    " + caso.testo[:20].decode(modello.CODIFICA).replace("\n", "↵").replace(" ", "␣")]
+    cercati += [">" + r for r in caso.ingresso.decode(modello.CODIFICA).splitlines()]
+    cercati += [f"Il file {f} all'avvio" for f in caso.file]
+    return next((c for c in cercati if c not in messaggio), None)
+
+
+# --- le forme, su uscite fatte apposta ------------------------------------------------
+
+def giudica_uscite(giotes, nome, uscite):
+    """Quante delle uscite (coppie caso VPL, byte) il valutatore accetta, con le
+    Output che l'esportazione scrive per quel caso: ogni uscita e' un caso, e il
+    programma la scrive e basta."""
+    casi = [vpl.CasoVpl(f"uscita {k}", b"", c.testo, c.espressione, spiegazione=c.spiegazione)
+            for k, (c, _) in enumerate(uscite, 1)]
+    with tempfile.TemporaryDirectory(prefix="vpl-") as lavoro:
+        with open(os.path.join(lavoro, "evaluate.cases"), "wb") as f:
+            f.write(vpl.file_dei_casi(nome, casi))
+        with open(os.path.join(lavoro, vpl.SCRIPT), "w") as f:
+            f.write('cat "uscita_$1"\n')
+        for k, (_, u) in enumerate(uscite, 1):
+            with open(os.path.join(lavoro, f"uscita_{k}"), "wb") as f:
+                f.write(u)
+        return giudica(giotes, lavoro, vpl.LIMITE * len(uscite) + 30)
+
+
+SECONDI = 100  # dell'orologio, per le forme dei numeri casuali
+
+
+def uscite_dei_numeri_casuali(nome):
+    """(buone, cattive): le uscite attese per SECONDI secondi dell'orologio, e le
+    stesse guaste."""
+    from casuale import MARZO_2026
+    guasti = {"seed_demo": [lambda u: u.replace(b"x=", b"x=1", 1),  # esempio 1 diverso
+                            lambda u: u[:-1] + b"11",  # esempio 4 oltre 10
+                            lambda u: u.rsplit(b"\nx=", 1)[0],  # un numero in meno
+                            lambda u: re.sub(rb"(Esempio 3[^\n]*\nx=)", rb"\g<1>0", u),  # uno zero davanti
+                            lambda u: u + b"\n\n",  # due a capo in fondo
+                            lambda u: u[1:]],  # senza l'a capo iniziale
+              "random_until_zero": [lambda u: u.replace(b"-->", b"-->0", 1),  # 0 davanti al valore
+                                    lambda u: re.sub(rb"-->\d+$", b"-->51", u),  # oltre 50
+                                    lambda u: re.sub(rb"-->\d+$", b"-->0", u),  # lo zero finale
+                                    lambda u: u.replace(b"\n1-->", b"\n0-->", 1),  # da 0
+                                    lambda u: u.replace(b"\n2-->", b"\n3-->", 1),  # un buco
+                                    lambda u: u.replace(b"\n2-->", b"\n1-->", 1),  # non conta
+                                    lambda u: u + b" "]}[nome]  # uno spazio in fondo
+    attesa = modulo_delle_prove(nome).attesa
+    buone = [attesa(t).encode(modello.CODIFICA) for t in range(MARZO_2026, MARZO_2026 + SECONDI)]
+    cattive = [g(u) for u in buone[:10] if u.count(b"\n") >= 3 for g in guasti]
+    (caso,), _ = vpl.casi_vpl(nome)
+    return [(caso, u) for u in buone], [(caso, u) for u in cattive if u not in buone]
+
+
+def uscite_della_pulizia():
+    """guess_game: dove il programma pulisce lo schermo vanno bene niente,
+    sequenze di escape e salto pagina; altro testo no, e altrove no."""
+    casi, _ = vpl.casi_vpl("guess_game")
+    buone, cattive = [], []
+    origini = {c.nome: c for c in modello.casi_dell_esercizio("guess_game")}
+    for c in casi:
+        origine = origini[c.origini[0]]
+        prima, dopo = origine.passi[0][0], b"".join(t for t, _ in origine.passi[1:])
+        for pulizia in (b"", b"\x1b[H\x1b[2J\x1b[3J", b"\x1bc", b"\x0c", b"\x1b[2J\x1b[1;1H", b"\x1b[?25l\x0c"):
+            buone.append((c, prima + pulizia + dopo))
+        for pulizia in (b"\n", b"4817", b"\x1b[2Jx", b"\x1b"):
+            cattive.append((c, prima + pulizia + dopo))
+        cattive.append((c, b"\x1b[2J" + prima + dopo))
+    return buone, cattive
+
+
+def forme(giotes):
+    insiemi = [(n, *uscite_dei_numeri_casuali(n)) for n in ("seed_demo", "random_until_zero")]
+    insiemi.append(("guess_game", *uscite_della_pulizia()))
+    lavori = [(giotes, n, u) for n, buone, cattive in insiemi for u in (buone, cattive)]
+    valutazioni = iter(in_parallelo(giudica_uscite, lavori))
+    falliti = 0
+    for nome, buone, cattive in insiemi:
+        per_buone, per_cattive = next(valutazioni), next(valutazioni)
+        if per_buone.superati != len(buone) or per_cattive.superati != 0:
+            falliti += 1
+            print(f"FALLITO {nome}: accettate {per_buone.superati} uscite buone su {len(buone)} e "
+                  f"{per_cattive.superati} cattive su {len(cattive)}\n"
+                  + (per_buone if per_buone.superati != len(buone) else per_cattive).inizio())
+        else:
+            print(f"ok      {nome}: accettate tutte le {len(buone)} uscite buone, nessuna delle {len(cattive)} cattive")
+    return falliti
+
+
+# --- il formato ------------------------------------------------------------------------
 
 libc = ctypes.CDLL(ctypes.util.find_library("c"))
 REG_EXTENDED = 1
@@ -138,299 +375,49 @@ def corrisponde(espressione, testo):
     l'espressione si trova nel testo."""
     regex_t = ctypes.create_string_buffer(1024)  # piu' grande di regex_t
     if libc.regcomp(regex_t, espressione, REG_EXTENDED) != 0:
-        raise Illeggibile(f"espressione regolare non valida: {espressione[:200]!r}")
+        raise AssertionError(f"espressione regolare non valida: {espressione[:200]!r}")
     try:
         return libc.regexec(regex_t, testo, 0, None, 0) == 0
     finally:
         libc.regfree(regex_t)
 
 
-def uscita_giusta(uscita, attesa):
-    valore = attesa.strip(b" \t\n")
-    if len(valore) >= 2 and valore[:1] == valore[-1:] == b'"':
-        testo = valore[1:-1]
-        return uscita == testo or (not testo.endswith(b"\n") and uscita == testo + b"\n")
-    if len(valore) >= 2 and valore[:1] == valore[-1:] == b"/":
-        return corrisponde(valore[1:-1].replace(b"\\n", b"\n"), uscita)
-    raise Illeggibile(f"un Output che il lettore non conosce: {valore[:100]!r}")
-
-
-def gioca(attivita, eseguibile, scrivi=print, fino_al_primo=False):
-    """Fa girare i casi della cartella esportata con l'eseguibile come ./vpl_test;
-    rende (nomi dei casi non superati, numero dei casi, voto). Con fino_al_primo
-    si ferma al primo caso non superato (il voto allora non conta): a una
-    variante sbagliata basta non superarne uno, e un ciclo infinito costa il
-    limite di tempo a ogni caso."""
-    with open(os.path.join(attivita, vpl.CASI_FILE), "rb") as f:
-        casi = leggi_casi(f.read())
-    if not casi:
-        raise Illeggibile("nessun caso")
-    lavoro = tempfile.mkdtemp(prefix="vpl-")
-    try:
-        for nome in os.listdir(attivita):  # i file per l'esecuzione
-            if nome not in ("consegna.html", "LEGGIMI.txt"):
-                shutil.copyfile(os.path.join(attivita, nome), os.path.join(lavoro, nome))
-        shutil.copyfile(eseguibile, os.path.join(lavoro, "vpl_test"))
-        os.chmod(os.path.join(lavoro, "vpl_test"), 0o755)
-        voto, non_superati = float(MASSIMO), []
-        for c in casi:
-            comando = [c["programma"], *c["argomenti"]] if c["programma"] else ["./vpl_test"]
-            try:
-                uscita, _, _ = esegui(comando, c["ingresso"], cartella=lavoro, durata=c["limite"] or 20,
-                                      start_new_session=True)
-                giusto = any(uscita_giusta(uscita, u) for u in c["uscite"])
-                perche = f"ha scritto {uscita[:300]!r}"
-            except Scaduto:
-                giusto, perche = False, "tempo scaduto"
-            if giusto:
-                scrivi(f"    superato      {c['nome']}")
-                continue
-            non_superati.append(c["nome"])
-            scrivi(f"    NON SUPERATO  {c['nome']}: {perche}")
-            if fino_al_primo:
-                break
-            r = c["riduzione"]
-            if r is None:
-                voto -= MASSIMO / len(casi)
-            elif r.endswith("%"):
-                voto -= MASSIMO * float(r[:-1]) / 100
-            else:
-                voto -= float(r)
-        voto = max(0.0, voto)
-        scrivi(f"    Grade :=>> {voto:g}")
-        return non_superati, len(casi), voto
-    finally:
-        shutil.rmtree(lavoro, ignore_errors=True)
-
-
-def esporta(cartella, *nomi):
-    r = subprocess.run([VERIFICA, "--vpl", cartella, *nomi], capture_output=True, timeout=300)
-    if r.returncode != 0:
-        raise AssertionError(f"./verifica --vpl: stato {r.returncode}\n{r.stdout.decode()}{r.stderr.decode()}")
-    return r.stdout.decode()
-
-
-# --- i nostri programmi --------------------------------------------------------------
-
-def programmi(binari):
-    falliti = 0
-    with tempfile.TemporaryDirectory() as cartella:
-        esporta(cartella)
-        for nome in modello.esercizi():
-            eseguibile = os.path.join(binari, nome)
-            if not os.path.exists(eseguibile):
-                falliti += 1
-                print(f"FALLITO manca {eseguibile}")
-                continue
-            righe = []
-            non_superati, quanti, voto = gioca(os.path.join(cartella, nome), eseguibile, righe.append)
-            if non_superati or voto != MASSIMO:
-                falliti += 1
-                print(f"FALLITO {nome}:\n" + "\n".join(righe))
-            else:
-                print(f"ok      {nome}: {quanti} " + ("caso superato" if quanti == 1 else "casi superati"))
-        falliti += forme_dei_numeri_casuali(cartella) + pulizia_dello_schermo(cartella)
-    return falliti
-
-
-def uscite_esportate(cartella, nome):
-    with open(os.path.join(cartella, nome, vpl.CASI_FILE), "rb") as f:
-        return {c["nome"]: c["uscite"] for c in leggi_casi(f.read())}
-
-
-def prova_forma(descrizione, uscite, buone, cattive):
-    """Ogni uscita buona passa, ogni cattiva no."""
-    sbagliate = [u for u in buone if not any(uscita_giusta(u, a) for a in uscite)]
-    sbagliate += [u for u in cattive if any(uscita_giusta(u, a) for a in uscite)]
-    if sbagliate:
-        print(f"FALLITO {descrizione}: giudicate male {[s[:120] for s in sbagliate[:3]]}")
-        return 1
-    print(f"ok      {descrizione}: {len(buone)} uscite buone passano, {len(cattive)} cattive no")
-    return 0
-
-
-def forme_dei_numeri_casuali(cartella):
-    """Le espressioni dei programmi dei numeri casuali accettano l'uscita attesa
-    per ogni secondo dell'orologio (dieci minuti) e non le uscite guaste."""
-    from casuale import MARZO_2026
-    falliti = 0
-    for nome, guasti in (
-            ("seed_demo", [lambda u: u.replace(b"x=", b"x=1", 1),  # esempio 1 diverso
-                           lambda u: u[:-1] + b"11",  # esempio 4 oltre 10
-                           lambda u: u.rsplit(b"\nx=", 1)[0],  # un numero in meno
-                           lambda u: re.sub(rb"(Esempio 3[^\n]*\nx=)", rb"\g<1>0", u),  # uno zero davanti
-                           lambda u: u + b"\n\n",  # due a capo in fondo
-                           lambda u: u[1:]]),  # senza l'a capo iniziale
-            ("random_until_zero", [lambda u: u.replace(b"-->", b"-->0", 1),  # 0 davanti al valore
-                                   lambda u: re.sub(rb"-->\d+$", b"-->51", u),  # oltre 50
-                                   lambda u: re.sub(rb"-->\d+$", b"-->0", u),  # lo zero finale
-                                   lambda u: u.replace(b"\n1-->", b"\n0-->", 1),  # da 0
-                                   lambda u: u.replace(b"\n2-->", b"\n3-->", 1),  # un buco
-                                   lambda u: u.replace(b"\n2-->", b"\n1-->", 1),  # non conta
-                                   lambda u: u + b" "])):  # uno spazio in fondo
-        attesa = modulo_delle_prove(nome).attesa
-        buone = [attesa(t).encode(modello.CODIFICA) for t in range(MARZO_2026, MARZO_2026 + 600)]
-        cattive = [g(u) for u in buone[:40] if u.count(b"\n") >= 3 for g in guasti]
-        (uscite,) = uscite_esportate(cartella, nome).values()
-        falliti += prova_forma(f"{nome}, la forma per 600 secondi dell'orologio", uscite, buone, cattive)
-    return falliti
-
-
-def pulizia_dello_schermo(cartella):
-    """guess_game: dove il programma pulisce lo schermo vanno bene niente,
-    sequenze di escape e salto pagina; altro testo no, e altrove no."""
-    uscite = uscite_esportate(cartella, "guess_game")
-    buone, cattive = [], []
-    for c in modello.casi_dell_esercizio("guess_game"):
-        prima, dopo = c.passi[0][0], b"".join(t for t, _ in c.passi[1:])
-        for pulizia in (b"", b"\x1b[H\x1b[2J\x1b[3J", b"\x1bc", b"\x0c", b"\x1b[2J\x1b[1;1H", b"\x1b[?25l\x0c"):
-            buone.append((c.nome, prima + pulizia + dopo))
-        for pulizia in (b"\n", b"4817", b"\x1b[2Jx", b"\x1b"):
-            cattive.append((c.nome, prima + pulizia + dopo))
-        cattive.append((c.nome, b"\x1b[2J" + prima + dopo))
-    sbagliate = [u for n, u in buone if not any(uscita_giusta(u, a) for a in uscite[n])]
-    sbagliate += [u for n, u in cattive if any(uscita_giusta(u, a) for a in uscite[n])]
-    if sbagliate:
-        print(f"FALLITO guess_game, la pulizia dello schermo: giudicate male {sbagliate[:3]}")
-        return 1
-    print(f"ok      guess_game, la pulizia dello schermo: {len(buone)} uscite buone, {len(cattive)} cattive")
-    return 0
-
-
-# --- le soluzioni scritte come da uno studente -----------------------------------------
-
-# Le varianti sbagliate che un caso VPL non puo' vedere, con il perche'.
-LASCIATE = {
-    "aspetta un tasto alla fine":
-        "VPL manda tutte le risposte in una volta e poi chiude l'ingresso: il getchar di troppo trova "
-        "la fine dell'ingresso e il programma termina con il testo giusto (al terminale invece aspetta)",
-    "senza srand i numeri sono altri":
-        "VPL non puo' fermare l'orologio, e l'elenco si controlla solo nella forma: senza srand la "
-        "sequenza e' sempre la stessa, ma ha la forma giusta",
-}
-
-
-def compila(sorgente, cartella):
-    eseguibile = os.path.join(cartella, "vpl_test")
-    r = subprocess.run(["cc", "-O1", "-o", eseguibile, sorgente, "-lm"], capture_output=True, timeout=120)
-    return eseguibile if r.returncode == 0 else None
-
-
-def soluzioni():
-    falliti = 0
-    nomi = sorted(set(GIUSTE) | {n for _, n, _, _, _ in SBAGLIATE})
-    with tempfile.TemporaryDirectory() as cartella:
-        esportate = os.path.join(cartella, "vpl")
-        esporta(esportate, *nomi)
-        for nome in GIUSTE:
-            eseguibile = compila(os.path.join(SOLUZIONI, nome + ".c"), cartella)
-            righe = []
-            non_superati, quanti, _ = (gioca(os.path.join(esportate, nome), eseguibile, righe.append)
-                                       if eseguibile else (["(non si compila)"], 0, 0))
-            if non_superati:
-                falliti += 1
-                print(f"FALLITO la soluzione giusta di {nome}:\n" + "\n".join(righe))
-            else:
-                print(f"ok      la soluzione giusta di {nome}: {quanti} su {quanti}")
-        for descrizione, nome, prima, dopo, _ in SBAGLIATE:
-            sorgente = variante(cartella, nome, prima, dopo)
-            eseguibile = compila(sorgente, cartella)
-            righe = []
-            if eseguibile is None:
-                non_superati, quanti = ["(non si compila: VPL non lo valuta)"], 0
-            else:
-                non_superati, quanti, _ = gioca(os.path.join(esportate, nome), eseguibile, righe.append,
-                                                fino_al_primo=descrizione not in LASCIATE)
-            if descrizione in LASCIATE:
-                if non_superati:
-                    falliti += 1
-                    print(f"FALLITO {descrizione} ({nome}) era fra le lasciate, ma ora non supera "
-                          f"{non_superati}: va tolta da LASCIATE")
-                else:
-                    print(f"ok      {descrizione} ({nome}): supera tutti i casi VPL, come previsto: "
-                          + LASCIATE[descrizione])
-            elif not non_superati:
-                falliti += 1
-                print(f"FALLITO {descrizione} ({nome}) supera tutti i casi VPL:\n" + "\n".join(righe))
-            else:
-                print(f"ok      {descrizione} ({nome}): non supera {non_superati[0]}")
-    return falliti
-
-
-# --- il formato ------------------------------------------------------------------------
-
-LETTORE = b"""# un commento; i nomi delle istruzioni non distinguono le maiuscole
-case = cat, valori su piu' righe
-fino alla prossima istruzione
-PROGRAM TO RUN = /bin/cat
-input = uno
-due
-# un commento anche qui
-Output = "uno
-due"
-
-Case = un a capo in piu' nell'uscita passa
-Program to run = /bin/echo
-Program arguments = uno
-Output = "uno"
-
-Case = due a capo in piu' nell'uscita no
-Program to run = /usr/bin/printf
-Program arguments = uno\\n\\n
-Output = "uno"
-
-Case = uno spazio in fondo no
-Program to run = /bin/echo
-Program arguments = a  b
-Output = "a b "
-
-Case = tempo scaduto
-Time limit = 0.5
-Program to run = /bin/sleep
-Program arguments = 5
-Output = ""
-Grade reduction = 5
-
-Case = alternative; Multiline end, anche sulla stessa riga
-Multiline end = FINE
-Program to run = /bin/cat
-Input = Output = finto
-FINE
-Output = "no"FINE
-Output = /^Output = [a-z]+\\n$/FINE
-Grade reduction = 30%
+FINTO = """#!/bin/sh
+printf 'ciao' > prova.txt
+printf '%s' "$TERM"
+echo errore >&2
+exit 3
 """
+
+
+def esegui_caso():
+    """esegui_caso.sh (quello di greeting_writer, che scrive un file) con un
+    programma finto: TERM come in un terminale (xterm se manca), poi l'uscita, il
+    file scritto, lo stato, e in fondo lo standard error."""
+    falliti = 0
+    with tempfile.TemporaryDirectory() as cartella:
+        esporta(cartella, "greeting_writer")
+        lavoro = os.path.join(cartella, "greeting_writer")
+        with open(os.path.join(lavoro, "vpl_test"), "w") as f:
+            f.write(FINTO)
+        os.chmod(os.path.join(lavoro, "vpl_test"), 0o755)
+        for term, atteso in ((None, b"xterm"), ("vt100", b"vt100")):
+            env = {k: v for k, v in os.environ.items() if k != "TERM"}
+            env.update({"TERM": term} if term else {})
+            uscita = subprocess.run(["/bin/sh", vpl.SCRIPT, "1"], cwd=lavoro, env=env, capture_output=True,
+                                    timeout=10).stdout
+            prima, _, errore = uscita.partition(vpl.INTESTAZIONE_ERRORI)
+            if not (prima.startswith(atteso + vpl.INTESTAZIONE_FILE % b"prova.txt" + b"ciao\n***")
+                    and b"stato 3" in prima and errore == b"errore\n"):
+                falliti += 1
+                print(f"FALLITO esegui_caso.sh con TERM {term}: {uscita!r}")
+    if not falliti:
+        print("ok      esegui_caso.sh: TERM, l'uscita, il file scritto, lo stato, lo standard error")
+    return falliti
 
 
 def formato():
     falliti = 0
-    with tempfile.TemporaryDirectory() as cartella:
-        # il lettore stesso, su un file scritto a mano
-        attivita = os.path.join(cartella, "a_mano")
-        os.mkdir(attivita)
-        with open(os.path.join(attivita, vpl.CASI_FILE), "wb") as f:
-            f.write(LETTORE)
-        righe = []
-        non_superati, quanti, voto = gioca(attivita, "/bin/true", righe.append)
-        attesi = ["due a capo in piu' nell'uscita no", "uno spazio in fondo no", "tempo scaduto"]
-        # 100, meno un sesto per ciascuno dei due casi senza riduzione, meno 5
-        if (non_superati, quanti, round(voto, 6)) != (attesi, 6, round(100 - 200 / 6 - 5, 6)) \
-                or righe[-1] != f"    Grade :=>> {100 - 200 / 6 - 5:g}" \
-                or not righe[0].endswith("cat, valori su piu' righe\nfino alla prossima istruzione"):
-            falliti += 1
-            print(f"FALLITO il lettore: {non_superati}, {quanti}, {voto}\n" + "\n".join(righe))
-        else:
-            print("ok      il lettore su un file scritto a mano")
-        for sbagliato in (b"Input = x\n", b"Case = a\nOutput = 3\n", b"Case = a\nMultiline end = F\nInput = x\n",
-                          b"parola\nCase = a\nOutput = \"\"\n"):
-            try:
-                with open(os.path.join(attivita, vpl.CASI_FILE), "wb") as f:
-                    f.write(sbagliato)
-                gioca(attivita, "/bin/true", lambda _: None)
-                falliti += 1
-                print(f"FALLITO il lettore accetta {sbagliato!r}")
-            except Illeggibile:
-                pass
     # i file di dati si scrivono byte per byte, qualunque byte
     prima = falliti
     for contenuto in (bytes(range(256)), b"-7 8", b"%d %s \\n '\"'\r\n", b""):
@@ -441,6 +428,7 @@ def formato():
             print(f"FALLITO printf scrive {scritto[:60]!r} per {contenuto[:60]!r}")
     if falliti == prima:
         print("ok      i file di dati, byte per byte")
+    falliti += esegui_caso()
     # gli intervalli di numeri, con regcomp
     prima = falliti
     for minimo, massimo in ((0, vpl.RAND_MAX), (1, 10), (1, 50), (0, 9), (7, 123), (10, 99), (99, 1000), (5, 5)):
@@ -557,20 +545,22 @@ def consegne():
     return falliti
 
 
+USI = {"giotes": 2, "programmi": 2, "soluzioni": 1, "forme": 1, "formato": 0}  # quanti argomenti
+
+
 def main():
-    if len(sys.argv) < 2 or sys.argv[1] not in ("programmi", "soluzioni", "formato") \
-            or (sys.argv[1] == "programmi") != (len(sys.argv) == 3):
+    if len(sys.argv) < 2 or USI.get(sys.argv[1]) != len(sys.argv) - 2:
         print(__doc__)
         return 2
-    if sys.argv[1] == "programmi":
-        falliti = programmi(sys.argv[2])
-    elif sys.argv[1] == "soluzioni":
-        if shutil.which("cc") is None:
-            print("manca cc")
-            return 1
-        falliti = soluzioni()
-    else:
-        falliti = formato()
+    prova, argomenti = sys.argv[1], sys.argv[2:]
+    if prova == "giotes":
+        return compila_giotes(*argomenti)
+    if prova != "formato" and not giotes_o_salta(argomenti[0]):
+        return SALTATA
+    if prova == "soluzioni" and shutil.which("cc") is None:
+        print("manca cc")
+        return 1
+    falliti = {"programmi": programmi, "soluzioni": soluzioni, "forme": forme, "formato": formato}[prova](*argomenti)
     print(f"{falliti} falliti")
     return 1 if falliti else 0
 

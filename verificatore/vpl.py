@@ -8,17 +8,18 @@ In DESTINAZIONE/NOME/:
   valutazione automatica;
 - esegui_caso.sh: il file per l'esecuzione che ogni caso avvia al posto del
   programma; prepara i file di dati del caso, avvia il programma dello studente
-  (./vpl_test), poi mostra i file che doveva scrivere e dice se non e'
-  terminato con stato 0;
+  (./vpl_test) con il suo standard error a parte, poi mostra i file che doveva
+  scrivere, dice se non e' terminato con stato 0 e mostra lo standard error;
 - consegna.html: la consegna, per la descrizione dell'attivita';
 - LEGGIMI.txt: le impostazioni da scegliere.
 
-VPL manda tutto l'ingresso in una volta, attraverso una pipe, e alla fine
-confronta tutta l'uscita: i casi sono le sessioni di ./verifica con le domande
-una dopo l'altra e senza le risposte (che non compaiono, non essendoci eco). Il
-file dei casi e' scritto byte per byte nella codifica dei testi dei programmi
-(Latin-1: la "\\xe8" di five_tries e' il byte 0xE8), perche' il valutatore
-confronta i byte che il programma scrive.
+Il valutatore di VPL (GIOTES) fa girare ogni caso in uno pseudo-terminale
+senza eco: manda le risposte una riga dopo l'altra senza aspettare le domande,
+poi la fine dell'input, e alla fine confronta tutta l'uscita. I casi sono
+quindi le sessioni di ./verifica con le domande una dopo l'altra e senza le
+risposte. Il file dei casi e' scritto byte per byte nella codifica dei testi
+dei programmi (Latin-1: la "\\xe8" di five_tries e' il byte 0xE8), perche' il
+valutatore confronta i byte che il programma scrive.
 """
 
 import os
@@ -31,8 +32,12 @@ from modello import CODIFICA, casi_dell_esercizio
 
 CASI_FILE = "vpl_evaluate.cases"
 SCRIPT = "esegui_caso.sh"
+ERRORI = "vpl_stderr.txt"  # dove esegui_caso.sh tiene lo standard error del programma
 FINE = b"FINE_TESTO"  # chiude i valori su piu' righe (Multiline end)
 LIMITE = 2  # secondi per caso: i programmi finiscono in pochi millesimi
+# Finito il programma, il valutatore legge una volta sola quello che resta
+# dell'uscita: oltre una lettura (qualche KB) la fine si puo' perdere.
+MASSIMA_USCITA = 4096
 RAND_MAX = 2147483647  # quello della libreria C di Linux (glibc)
 NUMERATE = 20  # righe di random_until_zero di cui si controlla il numero esatto
 
@@ -111,11 +116,6 @@ def ingresso(c):
     return b"".join(r for _, r in c.passi if r is not None) + c.ingresso_finale
 
 
-def fino_a_capo_facoltativo(espressione):
-    """Come per il testo esatto, un a capo in piu' in fondo all'uscita va bene."""
-    return b"^" + espressione + b"(\n)?$"
-
-
 # Dove l'orologio fa il seme il valutatore non puo' fermarlo: la parte che
 # dipende solo da un seme fisso resta testo esatto, quella col seme
 # dell'orologio si controlla nella forma (quanti numeri, in quale intervallo).
@@ -143,7 +143,7 @@ def forma_seed_demo(casi):
         forme.add(b"\n".join(pezzi))
     if len(forme) != 1:
         raise ValueError("seed_demo: le sessioni differiscono anche dove il seme e' fisso")
-    return (fino_a_capo_facoltativo(forme.pop()),
+    return (forme.pop(),
             "esempi 1 e 2 esatti, 3 e 4 nella forma (il seme viene dall'orologio)",
             "i numeri degli esempi 1 e 2 (seme fisso) si controllano esatti, quelli degli esempi "
             f"3 e 4 (seme dall'orologio) solo nella forma: due numeri da 0 a {RAND_MAX}, poi tre da 1 a 10")
@@ -164,7 +164,7 @@ def forma_random_until_zero(casi):
     dentro = b"(\n[1-9][0-9]*" + sep + valore + b")*"
     for k in range(NUMERATE, 0, -1):
         dentro = b"(\n" + str(k).encode() + sep + valore + dentro + b")?"
-    return (fino_a_capo_facoltativo(dentro),
+    return (dentro,
             "elenco numerato di numeri da 1 a 50 (il seme viene dall'orologio)",
             "l'elenco si controlla solo nella forma: righe numerate da 1 senza buchi, "
             "valori da 1 a 50, anche nessuna riga")
@@ -172,9 +172,9 @@ def forma_random_until_zero(casi):
 
 FORME = {"seed_demo": forma_seed_demo, "random_until_zero": forma_random_until_zero}
 
-# Dopo quale risposta il programma pulisce lo schermo. Attraverso una pipe una
-# soluzione giusta non scrive nulla (system("cls") su Linux non c'e', "clear"
-# senza TERM non scrive) oppure scrive sequenze di escape ("clear" con TERM,
+# Dopo quale risposta il programma pulisce lo schermo. Una soluzione giusta li'
+# non scrive nulla (system("cls") su Linux non c'e', e il suo errore va sullo
+# standard error) oppure scrive sequenze di escape (system("clear"),
 # printf("\033[2J\033[H"), ESC c) o un salto pagina: li', e solo li', vanno
 # bene tutti.
 PULIZIA = {"guess_game": 1}
@@ -189,81 +189,182 @@ def con_pulizia(c, dopo_risposte):
             risposte += 1
             if risposte == dopo_risposte:
                 pezzi.append(SEQUENZE_DI_PULIZIA)
-    return fino_a_capo_facoltativo(b"".join(pezzi))
+    return b"".join(pezzi)
 
 
 class CasoVpl:
-    """Un caso del file dei casi: il nome, l'ingresso, l'uscita attesa ("testo"
-    esatto o espressione regolare "re"), i file di dati da preparare e quelli
-    che il programma deve lasciare."""
+    """Un caso del file dei casi: il nome, l'ingresso, l'uscita attesa (il testo
+    esatto, o None dove conta solo la forma) e l'espressione regolare che
+    l'accetta (con la pulizia dello schermo, o la forma), i file di dati da
+    preparare e quelli che il programma deve lasciare; origini: i casi di
+    ./verifica che rappresenta, spiegazione: che cosa si controlla, dove conta
+    solo la forma."""
 
-    def __init__(self, nome, ingresso, tipo, uscita, file=None, scritti=None):
-        self.nome, self.ingresso, self.tipo, self.uscita = nome, ingresso, tipo, uscita
+    def __init__(self, nome, ingresso, testo, espressione, file=None, scritti=None, origini=(),
+                 spiegazione=None, stato_qualsiasi=False):
+        self.nome, self.ingresso, self.testo, self.espressione = nome, ingresso, testo, espressione
         self.file, self.scritti = file or {}, scritti or {}
+        self.origini, self.spiegazione = list(origini), spiegazione
+        self.stato_qualsiasi = stato_qualsiasi  # lo stato di uscita non conta
 
     def chiave(self):
-        return self.ingresso, self.tipo, self.uscita, sorted(self.file.items()), sorted(self.scritti.items())
+        return (self.ingresso, self.testo, self.espressione, sorted(self.file.items()),
+                sorted(self.scritti.items()), self.stato_qualsiasi)
 
 
 INTESTAZIONE_FILE = b"\n--- il file %s ---\n"  # prima del contenuto di un file scritto
+INTESTAZIONE_ERRORI = b"\n--- scritto sullo standard error (non si confronta) ---\n"
+
+
+def uscita_attesa(c):
+    """L'uscita di esegui_caso.sh per un programma giusto: il testo, poi i file scritti."""
+    atteso = testo_atteso(c)
+    for file, contenuto in c.scritti.items():
+        atteso += INTESTAZIONE_FILE % file.encode() + contenuto
+    return atteso
 
 
 def casi_vpl(nome):
     """I casi VPL dell'esercizio e i casi lasciati fuori (nome, motivo)."""
-    casi, fuori = [], []
-    tutti = casi_dell_esercizio(nome)
-    for c in tutti:
+    casi, fuori, tutti = [], [], []
+    for c in casi_dell_esercizio(nome):
         if c.cartelle:
             fuori.append((c.nome, "al posto di un file di dati c'e' una cartella"))
-    tutti = [c for c in tutti if not c.cartelle]
+        elif (lunga := len(uscita_attesa(c))) > MASSIMA_USCITA:
+            fuori.append((c.nome, f"l'uscita attesa e' di {lunga} byte: finito il programma, "
+                                  "il valutatore di VPL legge una volta sola quello che resta, e oltre "
+                                  f"{MASSIMA_USCITA} byte la fine si puo' perdere"))
+        else:
+            tutti.append(c)
     if nome in FORME and tutti:
-        espressione, titolo, _ = FORME[nome](tutti)
-        return [CasoVpl(titolo, b"", "re", espressione)], fuori
+        espressione, titolo, spiegazione = FORME[nome](tutti)
+        return [CasoVpl(titolo, b"", None, espressione, origini=[c.nome for c in tutti],
+                        spiegazione=spiegazione)], fuori
     for c in tutti:
         if c.orologio is not None:
             raise ValueError(f"{nome}: un caso con l'orologio fermo, ma nessuna forma per VPL")
-        atteso = testo_atteso(c)
-        for file, contenuto in c.scritti.items():
-            atteso += INTESTAZIONE_FILE % file.encode() + contenuto
+        atteso = uscita_attesa(c)
         if nome in PULIZIA:
             if c.scritti:
                 raise ValueError(f"{nome}: pulizia dello schermo e file scritti insieme")
-            nuovo = CasoVpl(c.nome, ingresso(c), "re", con_pulizia(c, PULIZIA[nome]))
+            espressione = con_pulizia(c, PULIZIA[nome])
         else:
-            nuovo = CasoVpl(c.nome, ingresso(c), "testo", atteso, c.file, c.scritti)
-        if all(nuovo.chiave() != k.chiave() for k in casi):
+            espressione = letterale(atteso)
+        nuovo = CasoVpl(c.nome, ingresso(c), atteso, espressione, c.file, c.scritti, [c.nome],
+                        stato_qualsiasi=c.stato_qualsiasi)
+        uguale = next((k for k in casi if k.chiave() == nuovo.chiave()), None)
+        if uguale:
+            uguale.origini.append(c.nome)
+        else:
             casi.append(nuovo)
     return casi, fuori
 
 
 # --- i file dell'attivita' ------------------------------------------------------------
 
+def valore(istruzione, testo):
+    """Un'istruzione con un valore anche su piu' righe, chiuso da FINE. Ogni valore
+    ha il suo Multiline end: il valutatore lo tiene solo fino al blocco che
+    chiude. Il valore comincia subito dopo l'uguale: su piu' righe il valutatore
+    toglie uno spazio davanti, su una riga sola no."""
+    return [b"Multiline end = " + FINE, istruzione + b" =" + testo + FINE]
+
+
+def in_vista(contenuto):
+    """Un file di dati in una riga, con i caratteri invisibili scritti come in C
+    (\\n, \\r, \\t, \\xNN): solo ASCII, come ogni messaggio del file dei casi."""
+    speciali = {ord("\n"): b"\\n", ord("\r"): b"\\r", ord("\t"): b"\\t", ord("\\"): b"\\\\"}
+    return b"".join(speciali.get(x) or (bytes([x]) if 32 <= x < 127 else b"\\x%02x" % x) for x in contenuto)
+
+
+IN_VISTA = b"in una riga, con spazi, a capo e tabulazioni in vista:"
+
+
+def ricevuto(risposte, file):
+    """Le righe di un messaggio per lo studente su quello che il programma ha avuto."""
+    righe = []
+    if risposte:
+        righe += [b"Le risposte date al programma, una per riga (poi l'input finisce):", b"<<<input>>>"]
+    for f, contenuto in sorted(file.items()):
+        righe += [b"Il file " + f.encode() + b" all'avvio, " + IN_VISTA.replace(b"spazi, ", b""),
+                  b">" + in_vista(contenuto) if contenuto else b">(vuoto)"]
+    return righe
+
+
+def messaggio_uscita(risposte, file, spiegazione):
+    """Che cosa vede lo studente quando l'uscita non e' quella attesa."""
+    if spiegazione is None:
+        # quella del programma per ultima: se e' lunghissima, il valutatore taglia la fine del messaggio
+        return b"\n".join([b"L'uscita del programma non e' quella attesa.", *ricevuto(risposte, file),
+                           b"L'uscita attesa:", b"<<<expected_output>>>",
+                           b"Le due uscite " + IN_VISTA,
+                           b">attesa:    <<<expected_output_inline>>>",
+                           b">programma: <<<program_output_inline>>>",
+                           b"L'uscita del programma:", b"<<<program_output>>>"])
+    return b"\n".join([b"L'uscita del programma non ha la forma attesa: " + spiegazione.encode() + b".",
+                       *ricevuto(risposte, file), b"L'uscita del programma " + IN_VISTA,
+                       b">programma: <<<program_output_inline>>>", b"La stessa, riga per riga:",
+                       b"<<<program_output>>>"])
+
+
+def messaggio_tempo(risposte, file):
+    """Che cosa vede lo studente quando il programma non finisce in tempo."""
+    return b"\n".join([b"Il programma non e' terminato entro <<<time_limit>>> secondi: un ciclo che non "
+                       b"finisce, o che chiede ancora una risposta quando l'input e' finito?",
+                       *ricevuto(risposte, file),
+                       b"L'uscita del programma fin li':", b"<<<program_output>>>"])
+
+
+def intera(espressione):
+    """L'espressione per tutta l'uscita: un a capo in piu' in fondo va bene, come
+    per il testo esatto, e dopo puo' venire lo standard error del programma, che
+    esegui_caso.sh mostra in fondo."""
+    return b"^" + espressione + b"(\n)?(" + letterale(INTESTAZIONE_ERRORI) + b".*)?$"
+
+
 def file_dei_casi(nome, casi):
-    """Il testo (byte) di vpl_evaluate.cases."""
+    """Il testo (byte) di vpl_evaluate.cases. Il valutatore legge come istruzione
+    ogni riga con un uguale, anche un commento: i commenti qui non ne hanno."""
     righe = [b"# I casi di " + nome.encode() + b" per la valutazione automatica di VPL, generati da",
-             b"# ./verifica --vpl (non modificare a mano). Il file e' nella codifica dei testi dei",
+             b"# ./verifica --vpl: non modificare a mano. Il file e' nella codifica dei testi dei",
              b"# programmi, un byte per carattere (Latin-1). Ogni caso avvia " + SCRIPT.encode() + b",",
-             b"# che prepara i file di dati del caso e poi il programma dello studente.",
-             b"# Output = \"...\" e' il testo esatto, Output = /.../ un'espressione regolare."]
+             b"# che prepara i file di dati del caso e poi il programma dello studente. Ogni",
+             b"# Output fra virgolette e' il testo esatto, fra barre un'espressione regolare.",
+             b"# Le istruzioni prima del primo caso valgono per tutti i casi.", b""]
+    risposte = any(c.ingresso for c in casi)
+    righe += valore(b"Fail output message", messaggio_uscita(risposte, {}, None))
+    righe += valore(b"Timeout message", messaggio_tempo(risposte, {}))
+    righe += valore(b"Final report message",
+                    b"-Riepilogo\n>Casi provati: <<<num_tests_run>>>, superati: <<<num_tests_passed>>>")
+    righe += [b"Case title format = Caso <<<case_id>>>: <<<case_title>>>",
+              b"Program to run = /bin/sh",
+              b"Time limit = %d" % LIMITE]
     for k, c in enumerate(casi, 1):
-        for valore in (c.ingresso, c.uscita, c.nome.encode(CODIFICA)):
-            if FINE in valore:
+        uscite = [b"/" + intera(c.espressione) + b"/"]
+        if c.testo is not None:
+            uscite.insert(0, b'"' + c.testo + b'"')  # il primo e' quello che vede lo studente
+        for v in (c.ingresso, *uscite, c.nome.encode(CODIFICA), *c.file.values()):
+            if FINE in v:
                 raise ValueError(f"{nome}: {FINE!r} compare nel caso {c.nome}")
-        if b"\r" in c.ingresso + c.uscita or b"\n" in c.nome.encode(CODIFICA):
+        if b"\r" in c.ingresso + b"".join(uscite) or b"\n" in c.nome.encode(CODIFICA):
             raise ValueError(f"{nome}: un \\r nel testo o un a capo nel nome del caso {c.nome}")
-        if c.ingresso[:1] in (b" ", b"\t"):
-            raise ValueError(f"{nome}: l'ingresso del caso {c.nome} comincia con uno spazio")
-        righe += [b"", b"Case = " + c.nome.encode(CODIFICA),
-                  b"Time limit = %d" % LIMITE,
-                  b"Program to run = /bin/sh",
-                  b"Program arguments = " + SCRIPT.encode() + b" %d" % k,
-                  b"Multiline end = " + FINE]
-        if c.ingresso:
-            righe.append(b"Input = " + c.ingresso + FINE)
-        if c.tipo == "testo":
-            righe.append(b'Output = "' + c.uscita + b'"' + FINE)
-        else:
-            righe.append(b"Output = /" + c.uscita + b"/" + FINE)
+        if c.ingresso[:1] in (b" ", b"\t") or (c.ingresso and (c.ingresso[-1:] != b"\n" or c.ingresso == b"\n")):
+            raise ValueError(f"{nome}: l'ingresso del caso {c.nome} comincia con uno spazio, non finisce "
+                             "con un a capo o e' una riga vuota e basta")
+        # il valutatore legge \n, \t, \r e \\ di un'espressione come in C, prima di usarla
+        if re.search(rb"\\[ntr\\]", c.espressione):
+            raise ValueError(f"{nome}: una barra rovesciata che il valutatore cambierebbe nel caso {c.nome}")
+        righe += [b"", b"Case = " + c.nome.encode(CODIFICA), b"Program arguments = " + SCRIPT.encode() + b" %d" % k]
+        if c.ingresso:  # l'a capo finale lo aggiunge il valutatore
+            righe += valore(b"Input", c.ingresso[:-1])
+        for u in uscite:
+            righe += valore(b"Output", u)
+        for istruzione, messaggio, predefinito in (
+                (b"Fail output message", messaggio_uscita(bool(c.ingresso), c.file, c.spiegazione),
+                 messaggio_uscita(risposte, {}, None)),
+                (b"Timeout message", messaggio_tempo(bool(c.ingresso), c.file), messaggio_tempo(risposte, {}))):
+            if messaggio != predefinito:
+                righe += valore(istruzione, messaggio)
     return b"\n".join(righe) + b"\n"
 
 
@@ -294,10 +395,11 @@ def compito(casi):
     fa = []
     if any(c.file for c in casi):
         fa.append("prepara i file di dati del caso (il suo numero e' il primo argomento)")
-    fa.append("avvia il programma dello studente (./vpl_test)")
+    fa.append("avvia il programma dello studente (./vpl_test) con il suo standard error a parte")
     if any(c.scritti for c in casi):
         fa.append("mostra i file che doveva scrivere")
     fa.append("dice se non e' terminato con stato 0")
+    fa.append("mostra quello che ha scritto sullo standard error")
     return ", ".join(fa[:-1]) + " e " + fa[-1]
 
 
@@ -321,25 +423,34 @@ def script(nome, casi):
                 comandi = [b"printf '" + per_printf(v) + b"' > " + f.encode() for f, v in c.file.items()]
                 righe.append(b"  %d) " % k + b"; ".join(comandi) + b" ;;")
         righe.append(b"esac")
-    righe += [b"./vpl_test", b"stato=$?"]
+    # Come in un terminale: TERM (system("clear") senza TERM scrive un errore);
+    # lo standard error (anche "cls: not found" di system("cls")) non si
+    # confronta: si mostra in fondo.
+    righe += [b'TERM="${TERM:-xterm}" ./vpl_test 2>' + ERRORI.encode(), b"stato=$?"]
     for f in sorted({f for c in casi for f in c.scritti}):
         righe += [b"printf '" + per_printf(INTESTAZIONE_FILE % f.encode()) + b"'",
                   b"if [ -f " + f.encode() + b" ]; then cat " + f.encode() +
                   b"; else printf \"(il programma non l'ha scritto)\"; fi"]
+    qualsiasi = [b"%d" % k for k, c in enumerate(casi, 1) if c.stato_qualsiasi]
+    if qualsiasi:  # li' il programma riferisce un errore: un return 1 va bene
+        righe.append(b'case "$1" in ' + b"|".join(qualsiasi) + b") [ $stato -gt 128 ] || stato=0 ;; esac")
     righe += [b"if [ $stato -gt 128 ]; then",
               b"  printf \"\\n*** Il programma si e' interrotto con il segnale %d\" $((stato - 128))",
               b"elif [ $stato -ne 0 ]; then",
               b"  printf \"\\n*** Il programma e' terminato con stato %d: main deve restituire 0\" $stato",
+              b"fi",
+              b"if [ -s " + ERRORI.encode() + b" ]; then",
+              b"  printf '" + per_printf(INTESTAZIONE_ERRORI) + b"'",
+              b"  cat " + ERRORI.encode(),
               b"fi"]
     return b"\n".join(righe) + b"\n"
 
 
 def leggimi(nome, casi, fuori):
     """Il testo di LEGGIMI.txt: i file e le impostazioni dell'attivita'."""
-    def capoverso(testo, rientro=""):
-        unito = testo.replace("Output = ", "Output\0=\0")  # non va a capo a meta'
-        return [r.replace("\0", " ") for r in
-                textwrap.wrap(unito, 78, initial_indent=rientro, subsequent_indent=" " * len(rientro))]
+    def capoverso(testo, rientro="", altre=None):
+        return textwrap.wrap(testo, 78, initial_indent=rientro,
+                             subsequent_indent=" " * len(rientro) if altre is None else altre)
 
     scritti = any(c.scritti for c in casi)
     righe = [f"{nome}: l'esercizio come attivita' VPL (Moodle)", "",
@@ -362,18 +473,34 @@ def leggimi(nome, casi, fuori):
         f"per carattere, come i testi dei programmi). Fra i file da mantenere durante l'esecuzione "
         f"(Files to keep when running) segna {SCRIPT}.",
         f"Limiti (Resources limits): tempo massimo di esecuzione almeno {len(casi) * LIMITE + 30} "
-        f"secondi ({LIMITE} per caso e la compilazione).",
+        f"secondi ({LIMITE} per caso e la compilazione): se finisce prima dell'ultimo caso, il "
+        "valutatore si ferma e il voto e' il minimo.",
         "Prova l'attivita' con una soluzione giusta: il voto deve essere il massimo.",
     ]
     for k, passo in enumerate(passi, 1):
         righe += capoverso(passo, f"{k}. ")
     righe += [""] + capoverso(
-        "Ogni caso vale uguale: un caso non superato toglie una parte del voto massimo. VPL manda "
-        "tutte le risposte in una volta e confronta tutta l'uscita alla fine: Output = \"...\" e' il "
-        "testo esatto (un a capo in piu' in fondo va bene), Output = /.../ un'espressione regolare. "
-        f"In fondo all'uscita {SCRIPT} aggiunge "
-        + ("il contenuto dei file che il programma deve scrivere e " if scritti else "")
+        "Ogni caso vale uguale: un caso non superato toglie una parte del voto massimo. Il valutatore "
+        "di VPL (GIOTES) fa girare ogni caso in un terminale senza eco: manda le risposte una riga "
+        "dopo l'altra, senza aspettare le domande, poi la fine dell'input, e alla fine confronta "
+        "tutta l'uscita con quella attesa (un a capo in piu' in fondo va bene). Non vede quindi "
+        "una domanda scritta dopo la lettura invece che prima, ne' un programma che alla fine "
+        "aspetta un tasto (trova la fine dell'input).")
+    righe += [""] + capoverso(
+        f"{SCRIPT} da' al programma la variabile TERM di un terminale (xterm, se il server non la "
+        "da'), come quando lo studente lo prova, e ne tiene da parte lo standard error: non si "
+        "confronta, e compare in fondo all'uscita dopo la riga \"--- scritto sullo standard error "
+        "(non si confronta) ---\" (per esempio \"cls: not found\" di system(\"cls\"), che su Linux "
+        "non c'e'). Per questo ogni caso accetta anche l'uscita attesa seguita dallo standard "
+        "error. Prima dello standard error "
+        + SCRIPT + " aggiunge " + ("il contenuto dei file che il programma deve scrivere e " if scritti else "")
         + "una riga se il programma non termina con stato 0.")
+    visto = [x for x, c in (("le risposte date al programma", any(c.ingresso for c in casi)),
+                            ("i file di dati del caso", any(c.file for c in casi))) if c]
+    visto.append("l'uscita attesa" if all(c.testo is not None for c in casi) else "che cosa si controlla")
+    righe += [""] + capoverso(
+        "A un caso non superato lo studente vede, in italiano, " + ", ".join(visto) + " e l'uscita del "
+        "programma, anche in una riga con spazi, a capo e tabulazioni in vista.")
     if nome in FORME:
         _, _, spiegazione = FORME[nome](casi_dell_esercizio(nome))
         righe += [""] + capoverso(
@@ -383,10 +510,13 @@ def leggimi(nome, casi, fuori):
     if nome in PULIZIA:
         righe += [""] + capoverso(
             "La pulizia dello schermo: nel punto in cui il programma pulisce lo schermo vanno bene "
-            "niente, sequenze di escape (ESC [ ... J, ESC c) e il salto pagina; per questo il file "
+            "niente (system(\"cls\") su Linux non scrive nulla sull'uscita), sequenze di escape (ESC "
+            "[ ... J, ESC c, come quelle di system(\"clear\")) e il salto pagina; per questo il file "
             "dei casi contiene anche i byte ESC e salto pagina.")
     if fuori:
-        righe += ["", "Casi di ./verifica lasciati fuori:"] + [f"  {n}: {m}" for n, m in fuori]
+        righe += ["", "Casi di ./verifica lasciati fuori:"]
+        for n, m in fuori:
+            righe += capoverso(f"{n}: {m}", "  ", "    ")
     return ("\n".join(righe) + "\n").encode("ascii")
 
 
