@@ -196,8 +196,8 @@ CLASSE = {
 
 GRIGLIA_CLASSE = f"""\
 Studente                     times_table  value_lister  mean_age
-{OSTILE_IN_VISTA}  non compila  14 su 14      0 su 10
-anna                         6 su 6       14 su 14      10 su 10
+{OSTILE_IN_VISTA}  non compila  15 su 15      0 su 10
+anna                         6 su 6       15 su 15      10 su 10
 bruno                        0 su 6       manca         7 su 10
 Non verificati:
   bruno/Times-Table.c: nessun esercizio si chiama Times-Table (forse times_table?)
@@ -207,19 +207,19 @@ I rapporti: {{dove}}/risultati.csv, {{dove}}/risultati.html
 OSTILE_CSV = '"\'=Zeta ""Z""; <i>&\\n\\u202e\\xff"'
 CSV_CLASSE = ("\ufeffstudente;esercizio;compilato;superati;totale;primo caso non superato\r\n"
               f"{OSTILE_CSV};times_table;no;0;6;\r\n"
-              f"{OSTILE_CSV};value_lister;si';14;14;\r\n"
+              f"{OSTILE_CSV};value_lister;si';15;15;\r\n"
               f"{OSTILE_CSV};mean_age;si';0;10;20, 30, 41 poi 0: media in singola precisione\r\n"
               "anna;times_table;si';6;6;\r\n"
-              "anna;value_lister;si';14;14;\r\n"
+              "anna;value_lister;si';15;15;\r\n"
               "anna;mean_age;si';10;10;\r\n"
               "bruno;times_table;si';0;6;n = 3\r\n"
-              "bruno;value_lister;manca;0;14;\r\n"
+              "bruno;value_lister;manca;0;15;\r\n"
               "bruno;mean_age;si';7;10;120 alla prima risposta\r\n")
 
 # La griglia come la legge chi guarda la pagina: ogni casella a parole.
 GRIGLIA_NELLA_PAGINA = [
-    [OSTILE_IN_VISTA, "non compila", "tutti superati 14 su 14", "nessuno superato 0 su 10"],
-    ["anna", "tutti superati 6 su 6", "tutti superati 14 su 14", "tutti superati 10 su 10"],
+    [OSTILE_IN_VISTA, "non compila", "tutti superati 15 su 15", "nessuno superato 0 su 10"],
+    ["anna", "tutti superati 6 su 6", "tutti superati 15 su 15", "tutti superati 10 su 10"],
     ["bruno", "nessuno superato 0 su 6", "manca il file", "superati 7 su 10"],
 ]
 

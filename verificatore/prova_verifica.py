@@ -11,10 +11,12 @@
                    terminale; da root anche come utente normale
     serve          quello che lo script ./verifica installa, per ogni forma
                    degli argomenti
+    comandi        la tabella dei comandi: l'esercizio dal nome del file, i
+                   file di uno studente, i nomi sconosciuti
     lettura        una risposta letta proprio mentre la verifica guarda se il
                    programma aspetta il terminale: non sembra ancora in attesa
 
-Uso: prova_verifica.py soluzioni | classe | ostili | serve | lettura
+Uso: prova_verifica.py soluzioni | classe | ostili | serve | lettura | comandi
 
 (La tabella dei suggerimenti, una traccia per ogni tipo di difetto, e' una
 prova del giudice: tests/unit/giudizio_test.cpp.)
@@ -37,8 +39,11 @@ SOLUZIONI = os.path.join(QUI, "prove", "soluzioni")
 OSTILI = os.path.join(QUI, "prove", "ostili")
 SALTATA = 77  # per CTest: la prova non si puo' fare qui
 
-# Le soluzioni giuste: una per tipo di esercizio.
-GIUSTE = ["times_table", "mean_age", "value_lister", "random_until_zero", "mark_average", "loop_forms"]
+# Le soluzioni giuste, scritte come da uno studente (in C con printf e scanf,
+# qualcuna in C++ con cin e cout): il file si chiama come l'esercizio.
+GIUSTE = ["times_table.c", "mean_age.c", "value_lister.c", "random_until_zero.c", "mark_average.c", "loop_forms.c",
+          "star_grid.c", "best_pair_mean.cpp", "even_in_range.c", "guess_game.c", "five_tries.c",
+          "ascending_check.c"]
 
 LETTURA_DEI_VOTI = """    float voto, sommaVoti = 0, media;
     int contaVoti = 0;
@@ -51,60 +56,115 @@ LETTURA_DEI_VOTI = """    float voto, sommaVoti = 0, media;
         scanf("%f", &voto);
     }"""
 
-# Le varianti sbagliate: (nome, esercizio, testo da cambiare, al suo posto, che cosa
-# deve dire il rapporto).
+CONTROLLO_DI_FOPEN = """    if (file1 == NULL) {
+        printf("Impossibile aprire il file");
+        return 0;
+    }
+"""
+
+CONDIZIONE = r" \(controlla la condizione del ciclo, < o <=, e da dove parte il contatore\)"
+
+# La tabella dei suggerimenti: le varianti sbagliate apposta di una soluzione
+# giusta, un difetto ciascuna, e che cosa deve dire il rapporto. (nome, file
+# della soluzione, testo da cambiare, al suo posto, espressione da trovare nel
+# rapporto[, nome del file da verificare, se e' un altro])
 SBAGLIATE = [
-    ("ciclo con un giro in meno", "times_table", "c <= n; c++", "c < n; c++",
-     r"terminato troppo presto: dopo «2\\t4\\t6\\t» doveva ancora scrivere «3\\t6\\t9\\t» \(un ciclo che fa un giro"
-     r" in meno\?\)"),
-    ("una colonna in meno", "times_table", "r <= n; r++", "r < n; r++",
-     r"manca una colonna: la riga «.*1\\t2\\t» ha 2 colonne invece di 3"),
-    ("manca lo spazio in fondo alla domanda", "times_table", 'fra 1 e 10 "', 'fra 1 e 10"',
+    ("ciclo con un giro in meno", "times_table.c", "c <= n; c++", "c < n; c++",
+     r"il ciclo fa un giro in meno: dopo «2\\t4\\t6\\t» doveva ancora scrivere «3\\t6\\t9\\t»" + CONDIZIONE),
+    ("una colonna in meno", "times_table.c", "r <= n; r++", "r < n; r++",
+     r"manca una colonna: la riga «1\\t2\\t» ha 2 colonne invece di 3"),
+    ("le righe con <= invece di <", "star_grid.c", "i < n", "i <= n",
+     r"il ciclo fa un giro in piu': dopo «\*\*\*» scrive ancora «\*\*\*»" + CONDIZIONE),
+    ("gli asterischi con <= invece di <", "star_grid.c", "j < m", "j <= m",
+     r"c'e' una colonna in piu': la riga «\*\*\*\*» ha 4 colonne invece di 3"),
+    ("una coppia in piu'", "best_pair_mean.cpp", "i < n", "i <= n",
+     r"il ciclo fa un giro in piu': dopo «x1·-->·x2·-->·» scrive ancora «x1·-->·»" + CONDIZIONE),
+    ("una coppia in meno", "best_pair_mean.cpp", "i = 1; i < n", "i = 2; i < n",
+     r"il ciclo fa un giro in meno: dopo «x1·-->·x2·-->·» doveva ancora scrivere «x1·-->·x2·-->·»" + CONDIZIONE),
+    ("l'ultimo pari manca", "even_in_range.c", "i <= b", "i < b",
+     r"il ciclo fa un giro in meno: dopo «8» doveva ancora scrivere «10»" + CONDIZIONE),
+    ("venti tentativi invece di ventuno", "guess_game.c", "c <= 20", "c < 20",
+     r"il ciclo fa un giro in meno: dopo «Tentativo·20·[^»]*» doveva ancora scrivere «Tentativo·21·"),
+    ("manca lo spazio in fondo alla domanda", "times_table.c", 'fra 1 e 10 "', 'fra 1 e 10"',
      r"Suggerimento: manca lo spazio alla fine della domanda"),
-    ("non compila", "times_table", "int n;", "int n",
+    ("non compila", "times_table.c", "int n;", "int n",
      r"Errore di compilazione: times_table\.c non si compila"),
-    ("\\n in fondo invece che in testa", "value_lister", r'"\nDato letto da file: %d"',
-     r'"Dato letto da file: %d\n"', r"Suggerimento: manca un a capo \\n"),
-    ("l'ultimo dato due volte con feof", "value_lister",
-     'while (fscanf(file1, "%d", &num) == 1)\n        printf("\\nDato letto da file: %d", num);',
-     'while (!feof(file1)) {\n        fscanf(file1, "%d", &num);\n        printf("\\nDato letto da file: %d", num);\n'
+    ("\\n in fondo invece che in testa", "value_lister.c", r'"\nDato letto da file: %i"',
+     r'"Dato letto da file: %i\n"',
+     r"l'a capo \\n e' alla fine del messaggio invece che all'inizio: il testo vuole «\\nDato·letto·da·file:·4», "
+     r"il programma scrive «Dato·letto·da·file:·4\\n»"),
+    ("l'ultimo dato due volte con feof", "value_lister.c",
+     'while (fscanf(file1, "%i", &num) == 1)\n        printf("\\nDato letto da file: %i", num);',
+     'while (!feof(file1)) {\n        fscanf(file1, "%i", &num);\n        printf("\\nDato letto da file: %i", num);\n'
      '    }',
      r"la riga «Dato·letto·da·file:·15» e' scritta due volte: un ciclo con while \(!feof\(\.\.\.\)\)"),
-    ("ciclo infinito con feof e un dato non numerico", "value_lister",
-     'while (fscanf(file1, "%d", &num) == 1)',
-     'while (!feof(file1))\n        if (fscanf(file1, "%d", &num) == 1)',
+    ("ciclo infinito con feof e un dato non numerico", "value_lister.c",
+     'while (fscanf(file1, "%i", &num) == 1)',
+     'while (!feof(file1))\n        if (fscanf(file1, "%i", &num) == 1)',
      r"NON SUPERATO  una x fra i numeri(.|\n)*il programma calcola da 1\.5 secondi(.|\n)*ciclo che non finisce"),
-    ("due decimali invece di sei", "mean_age", '"\\nEta media: %f"', '"\\nEta media: %.2f"',
+    ("%d dove il testo chiede %i", "value_lister.c", 'fscanf(file1, "%i", &num)', 'fscanf(file1, "%d", &num)',
+     r"nel file ci sono numeri in ottale \(010 vale 8\) o in esadecimale \(0x10 vale 16\): fscanf li legge con %i, "
+     r"non con %d"),
+    ("fopen non controllato", "value_lister.c", CONTROLLO_DI_FOPEN, "",
+     r"si e' interrotto con SIGSEGV quando il file dati\.dat non c'e': fopen rende NULL"),
+    ("due decimali invece di sei", "mean_age.c", '"\\nEta media: %f"', '"\\nEta media: %.2f"',
      r"un numero con 2 decimali invece di 6: atteso 30\.333334, scritto 30\.33"),
-    ("manca la domanda dentro il ciclo", "mean_age",
+    ("manca la domanda dentro il ciclo", "mean_age.c",
      "        contapersone++;\n        printf(\"\\nInserisci eta' --> \");",
      "        contapersone++;", r"manca la domanda «Inserisci·eta'·-->·»"),
-    ("aspetta un tasto alla fine", "mean_age", "    return 0;", "    getchar();\n    getchar();\n    return 0;",
+    ("aspetta un tasto alla fine", "mean_age.c", "    return 0;", "    getchar();\n    getchar();\n    return 0;",
      r"aspetta ancora input dopo l'ultima risposta"),
-    ("due a capo in fondo", "mean_age", "    return 0;", '    printf("\\n\\n");\n    return 0;',
+    ("due a capo in fondo", "mean_age.c", "    return 0;", '    printf("\\n\\n");\n    return 0;',
      r"alla fine ci sono 2 a capo \\n in piu' \(se ne accetta uno solo\)"),
-    ("stato di uscita 1", "mean_age", "    return 0;", "    return 1;",
+    ("stato di uscita 1", "mean_age.c", "    return 0;", "    return 1;",
      r"termina con stato 1: main deve restituire 0"),
-    ("un voto decimale letto con %d", "mark_average", LETTURA_DEI_VOTI,
+    ("void main", "mean_age.c", "int main(void)", "void main(void)",
+     r"main e' dichiarata void: il programma termina con uno stato a caso, non 0"),
+    ("void main in C++", "best_pair_mean.cpp", "int main()", "void main()",
+     r"Suggerimento: in C\+\+ main si scrive int main\(\)"),
+    ("conio.h", "mean_age.c", "#include <stdio.h>", "#include <stdio.h>\n#include <conio.h>",
+     r"Suggerimento: conio\.h \(getch, clrscr\) c'e' solo su Windows"),
+    ("C++ in un file .c", "best_pair_mean.cpp", "#include <cstdio>", "#include <cstdio>",
+     r"Suggerimento: il sorgente e' in C\+\+ \(iostream, cin, cout\), ma il file finisce con \.c", "best_pair_mean.c"),
+    ("la «è» in UTF-8", "five_tries.c", r"La somma \xe8 %i", "La somma è %i",
+     r"la «è» e' scritta in UTF-8, con due byte \(\\xc3\\xa8\), dove il testo vuole il solo byte \\xe8"),
+    ("un voto decimale letto con %d", "mark_average.c", LETTURA_DEI_VOTI,
      LETTURA_DEI_VOTI.replace("float voto, ", "float ").replace("int contaVoti", "int voto, contaVoti")
      .replace("%f", "%d"),
      r"la domanda «Inserisci·il·voto·\(0·per·terminare\)-->» torna ancora e ancora senza aspettare la risposta: "
      r"la lettura non riesce con la risposta «6\.5».*serve %f"),
-    ("una pausa lunga fra due messaggi", "loop_forms", "    postcondizionale();",
+    ("scanf %lf in un float", "mark_average.c", 'scanf("%f", &voto);', 'scanf("%lf", &voto);',
+     r'un numero letto con scanf\("%lf"\) in una variabile float: %lf e\' per i double, per un float serve %f'),
+    ("il ciclo non legge piu'", "mean_age.c",
+     "        printf(\"\\nInserisci eta' --> \");\n        scanf(\"%d\", &eta);",
+     "        printf(\"\\nInserisci eta' --> \");",
+     r"la domanda «Inserisci·eta'·-->·» torna ancora e ancora senza aspettare la risposta: il programma non legge "
+     r"piu' le risposte\. Nel ciclo manca la lettura"),
+    ("una pausa lunga fra due messaggi", "loop_forms.c", "    postcondizionale();",
      "    fflush(stdout);\n    extern unsigned sleep(unsigned);\n    sleep(3);\n    postcondizionale();",
      r"il programma e' fermo da 1\.5 secondi: non scrive, non calcola e non aspetta input dal terminale"),
-    ("si interrompe", "random_until_zero", "    return 0;", "    *(volatile int *)0 = 1;\n    return 0;",
+    ("si interrompe", "random_until_zero.c", "    return 0;", "    *(volatile int *)0 = 1;\n    return 0;",
      r"si e' interrotto con SIGSEGV"),
-    ("senza srand i numeri sono altri", "random_until_zero", "    srand(time(NULL));\n", "",
+    ("senza srand i numeri sono altri", "random_until_zero.c", "    srand(time(NULL));\n", "",
      r"un numero diverso"),
 ]
 
-# Varianti che si accettano, con una nota: (nome, esercizio, testo da cambiare, al
-# suo posto, la nota).
+# Varianti che si accettano (con una nota, se c'e' da dire qualcosa): (nome,
+# file, testo da cambiare, al suo posto, espressione da trovare nel rapporto).
 ACCETTATE = [
-    ("un a capo in fondo", "mean_age", "    return 0;", '    printf("\\n");\n    return 0;',
+    ("un a capo in fondo", "mean_age.c", "    return 0;", '    printf("\\n");\n    return 0;',
      r"Nota: alla fine il programma scrive un a capo \\n in piu': si accetta"),
+    ("return 1 quando il file non si apre", "value_lister.c", CONTROLLO_DI_FOPEN,
+     CONTROLLO_DI_FOPEN.replace("return 0;", "return 1;"), r"Casi superati: 15 su 15"),
+    ("system(\"pause\") e fflush(stdin) alla Dev-C++", "mean_age.c", "    return 0;",
+     '    fflush(stdin);\n    system("pause");\n    return 0;',
+     r'Nota: system\("pause"\) su Linux non esiste'),
 ]
+
+
+def esercizio_di(file):
+    """L'esercizio di una soluzione: il nome del file senza l'estensione."""
+    return os.path.splitext(os.path.basename(file))[0]
 
 
 def verifica(*argomenti, env=None, ingresso=subprocess.DEVNULL, utente=None):
@@ -126,35 +186,40 @@ def rapporto_di(nome, file):
     return (0 if esito.tutto_bene else 1), "\n".join(righe)
 
 
-def variante(cartella, nome, prima, dopo):
-    with open(os.path.join(SOLUZIONI, nome + ".c")) as f:
+def variante(cartella, file, prima, dopo, come=None):
+    """La soluzione `file` con il testo `prima` al posto di `dopo`, scritta in
+    cartella (con il nome `come`, se e' dato)."""
+    with open(os.path.join(SOLUZIONI, file), encoding="latin-1") as f:
         testo = f.read()
-    assert prima in testo, f"{prima!r} non c'e' in {nome}.c"
-    sorgente = os.path.join(cartella, nome + ".c")
-    with open(sorgente, "w") as f:
+    assert prima in testo, f"{prima!r} non c'e' in {file}"
+    sorgente = os.path.join(cartella, come or file)
+    with open(sorgente, "w", encoding="utf-8" if "è" in dopo else "latin-1") as f:
         f.write(testo.replace(prima, dopo, 1))
     return sorgente
 
 
 def soluzioni():
     falliti = 0
-    for nome in GIUSTE:
-        stato, uscita = rapporto_di(nome, os.path.join(SOLUZIONI, nome + ".c"))
+    for file in GIUSTE:
+        nome = esercizio_di(file)
+        stato, uscita = rapporto_di(nome, os.path.join(SOLUZIONI, file))
         casi = re.search(r"Casi superati: (\d+) su (\d+)", uscita)
-        if stato != 0 or not casi or casi.group(1) != casi.group(2) or "Nota" in uscita:
+        if stato != 0 or not casi or casi.group(1) != casi.group(2) or ("Nota" in uscita and nome != "guess_game"):
             falliti += 1
             print(f"FALLITO la soluzione giusta di {nome} non supera tutto:\n{uscita}")
         else:
             print(f"ok      la soluzione giusta di {nome}: {casi.group(0)}")
     with tempfile.TemporaryDirectory() as cartella:
-        for descrizione, nome, prima, dopo, cercato in SBAGLIATE + ACCETTATE:
-            giusta = (descrizione, nome, prima, dopo, cercato) in ACCETTATE
-            stato, uscita = rapporto_di(nome, variante(cartella, nome, prima, dopo))
+        for riga in SBAGLIATE + ACCETTATE:
+            descrizione, file, prima, dopo, cercato, *come = riga
+            giusta = riga in ACCETTATE
+            sorgente = variante(cartella, file, prima, dopo, *come)
+            stato, uscita = rapporto_di(esercizio_di(file), sorgente)
             if stato != (0 if giusta else 1) or not re.search(cercato, uscita):
                 falliti += 1
-                print(f"FALLITO {descrizione} ({nome}): stato {stato}, manca /{cercato}/ in\n{uscita}")
+                print(f"FALLITO {descrizione} ({file}): stato {stato}, manca /{cercato}/ in\n{uscita}")
             else:
-                print(f"ok      {descrizione} ({nome})")
+                print(f"ok      {descrizione} ({file})")
     return falliti
 
 
@@ -194,6 +259,54 @@ def classe():
     return falliti
 
 
+# La tabella dei comandi: (che cosa, argomenti, stato di uscita atteso, che
+# cosa deve dire). {t} e' una cartella con media.c e mean-age.c (una soluzione
+# giusta di mean_age con un altro nome) e studente/, i file di uno studente:
+# mean_age.c giusto, times_table.c sbagliato, appunti.txt.
+COMANDI = [
+    ("il nome del file dice l'esercizio", ["{soluzioni}/mean_age.c"], 0,
+     r"Verifico \S*mean_age\.c sui casi di mean_age:(.|\n)*Casi superati: 10 su 10"),
+    ("un nome di file che non e' quello di un esercizio", ["{t}/media.c"], 2,
+     r"^Il nome del file \S*media\.c non dice di quale esercizio e' la soluzione\.\n"
+     r"Dai anche il nome dell'esercizio: ./verifica NOME \S*media\.c\n"),
+    ("un nome di file vicino a quello di un esercizio", ["{t}/mean-age.c"], 2,
+     r"^Il nome del file \S*mean-age\.c non dice di quale esercizio e' la soluzione \(forse mean_age\?\)"),
+    ("un esercizio sconosciuto", ["mean_agee"], 2, r"^Esercizio sconosciuto: mean_agee \(forse mean_age\?\)\n\nUso:"),
+    ("un esercizio sconosciuto con il file", ["mean_agee", "{t}/media.c"], 2,
+     r"^Esercizio sconosciuto: mean_agee \(forse mean_age\?\)"),
+    ("i file di uno studente, uno per esercizio", ["{t}/studente"], 1,
+     r"Verifico \S*times_table\.c(.|\n)*Verifico \S*mean_age\.c(.|\n)*"
+     r"File +Compilato +Casi superati +Primo caso non superato\n"
+     r"times_table\.c +si' +0 su 6 +n = 3\nmean_age\.c +si' +10 su 10 +-\n"
+     r"Non verificato: appunti\.txt: non e' un sorgente \.c o \.cpp\n$"),
+    ("la consegna", ["mean_age"], 0, r"^# mean_age: "),
+    ("come si usa", [], 0, r"^Uso:\n  \./verifica FILE "),
+]
+
+
+def comandi():
+    falliti = 0
+    with tempfile.TemporaryDirectory() as t:
+        giusta = os.path.join(SOLUZIONI, "mean_age.c")
+        studente = os.path.join(t, "studente")
+        os.mkdir(studente)
+        for dove in ("media.c", "mean-age.c", "studente/mean_age.c"):
+            shutil.copy(giusta, os.path.join(t, dove))
+        variante(studente, "times_table.c", "c <= n; c++", "c < n; c++")
+        with open(os.path.join(studente, "appunti.txt"), "w") as f:
+            f.write("da fare\n")
+        for descrizione, argomenti, atteso, cercato in COMANDI:
+            argomenti = [a.format(t=t, soluzioni=SOLUZIONI) for a in argomenti]
+            stato, uscita = verifica(*argomenti)
+            if stato != atteso or not re.search(cercato, uscita):
+                falliti += 1
+                print(f"FALLITO {descrizione}: ./verifica {' '.join(argomenti)}: stato {stato} (atteso {atteso}), "
+                      f"manca /{cercato}/ in\n{uscita}")
+            else:
+                print(f"ok      {descrizione}")
+    return falliti
+
+
 def serve():
     """Quello che ./verifica installa per ogni forma degli argomenti: lo dice
     verifica.py --serve, che li legge come la verifica stessa."""
@@ -212,6 +325,9 @@ def serve():
             (["--rapporti=fuori", "classe"], ["gabbia", "c++", "cc", "orologio"]),
             (["--vpl", "classe", "seed_demo"], []),
             (["nessuno", "uno.cpp"], []),  # nessun esercizio con quel nome
+            (["uno.cpp"], []),  # il nome del file non e' quello di un esercizio
+            (["classe/bruno/seed_demo.cpp"], ["gabbia", "c++", "orologio"]),  # il nome dice l'esercizio
+            (["classe/anna"], ["gabbia", "cc"]),  # i file di uno studente
         ]
         falliti = 0
         for argomenti, atteso in casi:
@@ -497,7 +613,8 @@ def classe_ostile(sorgenti, temporanee, radice, env):
 
 
 def main():
-    modi = {"soluzioni": soluzioni, "classe": classe, "ostili": ostili, "serve": serve, "lettura": lettura}
+    modi = {"soluzioni": soluzioni, "classe": classe, "ostili": ostili, "serve": serve, "lettura": lettura,
+            "comandi": comandi}
     if len(sys.argv) != 2 or sys.argv[1] not in modi:
         print(__doc__)
         return 2

@@ -42,7 +42,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(QUI), "tests"))
 import modello  # noqa: E402
 import vpl  # noqa: E402
 from sistema import modulo_delle_prove  # noqa: E402
-from prova_verifica import GIUSTE, SALTATA, SBAGLIATE, SOLUZIONI, variante  # noqa: E402
+from prova_verifica import GIUSTE, SALTATA, SBAGLIATE, SOLUZIONI, esercizio_di, variante  # noqa: E402
 
 VERIFICA = os.path.join(os.path.dirname(QUI), "verifica")
 MASSIMO = 10  # il voto massimo, quello predefinito di VPL
@@ -193,8 +193,10 @@ PULIZIE = [
 
 
 def compila(sorgente):
+    """Come VPL: il compilatore dall'estensione del file."""
     eseguibile = os.path.splitext(sorgente)[0]
-    r = subprocess.run(["cc", "-O1", "-o", eseguibile, sorgente, "-lm"], capture_output=True, timeout=120)
+    compilatore = "c++" if sorgente.endswith(".cpp") else "cc"
+    r = subprocess.run([compilatore, "-O1", "-o", eseguibile, sorgente, "-lm"], capture_output=True, timeout=120)
     return eseguibile if r.returncode == 0 else None
 
 
@@ -208,18 +210,20 @@ def casi_di_verifica(nome, eseguibile):
 def soluzioni(giotes):
     falliti = 0
     # (descrizione, esercizio, testo da cambiare, al suo posto, giusta)
-    prove = [("la soluzione giusta", n, None, None, True) for n in GIUSTE]
-    prove += [(f"pulisce lo schermo con {d}", "guess_game", 'system("cls");', dopo, True) for d, dopo in PULIZIE]
-    prove += [(d, n, prima, dopo, False) for d, n, prima, dopo, _ in SBAGLIATE]
+    # (descrizione, file della soluzione, testo da cambiare, al suo posto, giusta, nome del file)
+    prove = [("la soluzione giusta", f, None, None, True, f) for f in GIUSTE]
+    prove += [(f"pulisce lo schermo con {d}", "guess_game.c", 'system("cls");', dopo, True, "guess_game.c")
+              for d, dopo in PULIZIE]
+    prove += [(d, f, prima, dopo, False, (come or [f])[0]) for d, f, prima, dopo, _, *come in SBAGLIATE]
     with tempfile.TemporaryDirectory() as cartella:
         esportate = os.path.join(cartella, "vpl")
-        esporta(esportate, *sorted({p[1] for p in prove}))
+        esporta(esportate, *sorted({esercizio_di(p[1]) for p in prove}))
         sorgenti = []
-        for k, (_, nome, prima, dopo, _) in enumerate(prove):
+        for k, (_, file, prima, dopo, _, come) in enumerate(prove):
             sua = os.path.join(cartella, str(k))
             os.mkdir(sua)
-            sorgenti.append(variante(sua, nome, prima, dopo) if prima else
-                            shutil.copy(os.path.join(SOLUZIONI, nome + ".c"), sua))
+            sorgenti.append(variante(sua, file, prima, dopo, come) if prima is not None else
+                            shutil.copy(os.path.join(SOLUZIONI, file), sua))
         # Le valutazioni di VPL e di ./verifica (solo per le sbagliate: le giuste
         # le prova gia' verifica.soluzioni), tutte insieme perche' quasi sempre
         # aspettano; prima le sbagliate, che durano di piu'.
@@ -227,11 +231,12 @@ def soluzioni(giotes):
             eseguibili = list(p.map(compila, sorgenti))
             in_vpl, in_verifica = {}, {}
             for k in sorted(range(len(prove)), key=lambda k: prove[k][4]):
-                nome, e = prove[k][1], eseguibili[k]
+                nome, e = esercizio_di(prove[k][1]), eseguibili[k]
                 if e:
                     in_verifica[k] = None if prove[k][4] else p.submit(casi_di_verifica, nome, e)
                     in_vpl[k] = p.submit(valuta, giotes, os.path.join(esportate, nome), e)
-            for k, (descrizione, nome, _, _, giusta) in enumerate(prove):
+            for k, (descrizione, file, _, _, giusta, _) in enumerate(prove):
+                nome = esercizio_di(file)
                 if k not in in_vpl:
                     print(("FALLITO" if giusta else "ok     ")
                           + f" {descrizione} ({nome}): non si compila (VPL non la valuta: il voto minimo)")

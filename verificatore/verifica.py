@@ -22,7 +22,6 @@ dialogo, la differenza, il suggerimento e le note. Il rapporto al terminale e
 la tabella della cartella lo mostrano.
 """
 
-import difflib
 import errno
 import json
 import os
@@ -37,11 +36,12 @@ from typing import List, Optional
 import casi
 import gabbia
 import modello
+import richiesta
 import rapporti
 import terminale
 from modello import RADICE, casi_dell_esercizio
 
-SORGENTI = (".c", ".cpp", ".cc", ".cxx")
+SORGENTI = richiesta.SORGENTI
 TEMPO_COMPILAZIONE = float(os.environ.get("VERIFICA_COMPILAZIONE", "60"))  # secondi
 MAX_SORGENTE = 1 << 20
 MAX_ESEGUIBILE = 64 << 20
@@ -227,7 +227,7 @@ def nome_segnale(n):
         return f"segnale {n}"
 
 
-def richiesta(v, indici, prove):
+def richiesta_al_giudice(v, indici, prove):
     """Le tracce dei casi (indici nel casi.txt) come le legge il giudice."""
     limiti = gabbia.PROGRAMMA
     righe = [b"limiti %g %g %d %g %d %d" % (terminale.ATTESA, terminale.DURATA, terminale.MAX_USCITA, limiti.cpu,
@@ -254,7 +254,7 @@ def giudica(v, indici=(), prove=()):
     e, per un sorgente che non si compila, v.spiegazioni."""
     casi_txt = os.path.join(esercizi()[v.esercizio], casi.NOME_FILE)
     try:
-        r = subprocess.run([GIUDICE, casi_txt], input=richiesta(v, indici, prove), capture_output=True, timeout=120)
+        r = subprocess.run([GIUDICE, casi_txt], input=richiesta_al_giudice(v, indici, prove), capture_output=True, timeout=120)
     except OSError as e:
         raise GiudiceGuasto(f"il giudice non parte ({e.strerror}): {GIUDICE}") from None
     if r.returncode != 0:
@@ -412,11 +412,41 @@ def cella_dei_rapporti(v, mostrato):
                           [rapporti.CasoProvato(r.nome, r.superato, righe) for r, righe in righe_dei_casi(v)])
 
 
-def file_della_classe(cartella, tutti):
+def file_di(cartella, mostrato="", studente=None, trovati=None, ignorati=None):
+    """I file degli esercizi in una cartella (mean_age.c, times_table.cpp):
+    (trovati {(studente, esercizio): percorso}, ignorati [(percorso mostrato,
+    perche' non si verifica)]). I nomi che cominciano con un punto (.DS_Store)
+    non si guardano."""
+    trovati = {} if trovati is None else trovati
+    ignorati = [] if ignorati is None else ignorati
+    tutti = esercizi()
+    try:
+        voci = sorted(os.listdir(cartella))
+    except OSError as e:
+        ignorati.append(((mostrato or cartella) + "/", f"non si puo' leggere ({e.strerror})"))
+        return trovati, ignorati
+    for f in voci:
+        base, estensione = os.path.splitext(f)
+        dove = os.path.join(mostrato, f)
+        if f.startswith("."):
+            continue
+        if os.path.isdir(os.path.join(cartella, f)):
+            ignorati.append((dove + "/", "e' una cartella: i file vanno direttamente in quella dello studente"))
+        elif estensione not in SORGENTI:
+            ignorati.append((dove, "non e' un sorgente .c o .cpp"))
+        elif base not in tutti:
+            ignorati.append((dove, richiesta.sconosciuto(base, "nessun esercizio si chiama")))
+        elif (studente, base) in trovati:
+            ignorati.append((dove, f"c'e' gia' {os.path.basename(trovati[studente, base])}"))
+        else:
+            trovati[studente, base] = os.path.join(cartella, f)
+    return trovati, ignorati
+
+
+def file_della_classe(cartella):
     """Chi ha scritto che cosa: (studenti, {(studente, esercizio): file},
     [(percorso, perche' non si verifica)]). Ogni sottocartella e' uno studente
-    e i suoi file hanno il nome dell'esercizio (mean_age.c, times_table.cpp);
-    i nomi che cominciano con un punto (.DS_Store) non si guardano."""
+    e i suoi file hanno il nome dell'esercizio (file_di)."""
     studenti, trovati, ignorati = [], {}, []
     for s in sorted(os.listdir(cartella), key=lambda x: (x.casefold(), x)):
         percorso = os.path.join(cartella, s)
@@ -426,33 +456,47 @@ def file_della_classe(cartella, tutti):
             ignorati.append((s, "non e' la cartella di uno studente"))
             continue
         studenti.append(s)
-        try:
-            voci = sorted(os.listdir(percorso))
-        except OSError as e:
-            ignorati.append((s + "/", f"non si puo' leggere ({e.strerror})"))
-            continue
-        for f in voci:
-            base, estensione = os.path.splitext(f)
-            dove = os.path.join(s, f)
-            if f.startswith("."):
-                continue
-            if os.path.isdir(os.path.join(percorso, f)):
-                ignorati.append((dove + "/", "e' una cartella: i file vanno direttamente in quella dello studente"))
-            elif estensione not in SORGENTI:
-                ignorati.append((dove, "non e' un sorgente .c o .cpp"))
-            elif base not in tutti:
-                simile = difflib.get_close_matches(base.lower().replace("-", "_").replace(" ", "_"), tutti, 1)
-                ignorati.append((dove, f"nessun esercizio si chiama {base}" + (f" (forse {simile[0]}?)" if simile else "")))
-            elif (s, base) in trovati:
-                ignorati.append((dove, f"c'e' gia' {os.path.basename(trovati[s, base])}"))
-            else:
-                trovati[s, base] = os.path.join(percorso, f)
+        file_di(percorso, s, s, trovati, ignorati)
     return studenti, trovati, ignorati
+
+
+def uno_studente_tutti_gli_esercizi(cartella, uscita):
+    """La cartella di uno studente, con i file di piu' esercizi: il rapporto di
+    ogni file, poi una riga per file (e i rapporti, con --rapporti)."""
+    trovati, ignorati = file_di(cartella)
+    if not trovati:
+        print(f"Nella cartella {nome_leggibile(cartella)} non c'e' nessun file con il nome di un esercizio "
+              "(mean_age.c, times_table.cpp...).")
+        for p, m in ignorati:
+            print(f"  {nome_leggibile(p)}: {leggibile(m)}")
+        return 2
+    messaggio = next((m for m in [manca_faketime(casi_dell_esercizio(e)) for _, e in trovati]
+                      + [manca_qualcosa(f) for f in trovati.values()] if m), None)
+    if messaggio:
+        print(messaggio)
+        return 2
+    avvisa_se_senza_gabbia()
+    celle, righe = {}, []
+    for (_, e), file in sorted(trovati.items(), key=lambda x: list(esercizi()).index(x[0][1])):
+        v = verifica_file(e, file)
+        scrivi_verifica(v)
+        print()
+        celle[titolo(cartella), e] = cella_dei_rapporti(v, os.path.basename(file))
+        righe.append(riga_della_tabella(v, nome_leggibile(os.path.basename(file))))
+    scrivi_tabella(righe)
+    for p, m in ignorati:
+        print(f"Non verificato: {nome_leggibile(p)}: {leggibile(m)}")
+    colonne = [e for e in esercizi() if (titolo(cartella), e) in celle]
+    r = rapporti.Risultati(titolo(cartella), [titolo(cartella)], colonne, {e: len(casi_dell_esercizio(e)) for e in colonne},
+                           celle, ignorati)
+    if uscita is not None:
+        scrivi_rapporti(r, uscita)
+    return 0 if r.tutto_bene else 1
 
 
 def classe_intera(cartella, uscita):
     tutti = esercizi()
-    studenti, trovati, ignorati = file_della_classe(cartella, tutti)
+    studenti, trovati, ignorati = file_della_classe(cartella)
     if not studenti:
         print(f"Nella cartella {nome_leggibile(cartella)} non ci sono cartelle di studenti (una per studente, "
               "con dentro i file degli esercizi: mean_age.c, times_table.cpp...).\n"
@@ -502,14 +546,17 @@ def scrivi_rapporti(r, uscita):
 
 def uso():
     print("Uso:\n"
-          "  ./verifica NOME FILE       verifica una soluzione (sorgente .c o .cpp, o eseguibile)\n"
+          "  ./verifica FILE            verifica una soluzione: il nome del file dice l'esercizio\n"
+          "                             (mean_age.c, times_table.cpp, o un eseguibile)\n"
+          "  ./verifica NOME FILE       verifica una soluzione dell'esercizio NOME\n"
           "  ./verifica NOME CARTELLA   verifica ogni .c e .cpp della cartella su un esercizio\n"
-          "  ./verifica CARTELLA        verifica una classe: una cartella per studente, con dentro\n"
-          "                             i file degli esercizi (mean_age.c, times_table.cpp...)\n"
+          "  ./verifica CARTELLA        i file di uno studente, uno per esercizio (mean_age.c...);\n"
+          "                             oppure una classe: una sottocartella per studente\n"
           "  ./verifica NOME            mostra la consegna dell'esercizio\n"
           "  ./verifica --vpl DESTINAZIONE [NOME...]   gli esercizi come attivita' VPL di Moodle\n"
-          "Con una cartella compare una griglia e si scrivono risultati.csv e risultati.html\n"
-          "nella cartella corrente, o in quella di --rapporti CARTELLA (mai in quella verificata).\n"
+          "Con una classe, o con NOME CARTELLA, compare una griglia e si scrivono risultati.csv e\n"
+          "risultati.html nella cartella corrente, o in quella di --rapporti CARTELLA (mai in quella\n"
+          "verificata); con i file di uno studente, solo se c'e' --rapporti.\n"
           "\nEsercizi:")
     cartella_prima = None
     for nome, cartella in esercizi().items():
@@ -539,44 +586,27 @@ def avvisa_se_senza_gabbia():
               "con i soli limiti di tempo, memoria, file e processi.", file=sys.stderr)
 
 
-def togli_rapporti(argomenti):
-    """(la cartella di --rapporti DOVE o --rapporti=DOVE, o None; gli altri argomenti)."""
-    uscita, altri, resto = None, [], list(argomenti)
-    while resto:
-        a = resto.pop(0)
-        if a == "--rapporti" and resto:
-            uscita = resto.pop(0)
-        elif a.startswith("--rapporti="):
-            uscita = a.split("=", 1)[1]
-        else:
-            altri.append(a)
-    return uscita, altri
-
-
-def da_verificare(argomenti):
-    """Che cosa fanno verificare questi argomenti, letti come li legge main:
-    (i file, gli esercizi). Tutti e due vuoti se non si verifica nulla."""
-    if argomenti[:1] == ["--vpl"]:
-        return [], []
-    _, argomenti = togli_rapporti(argomenti)
-    tutti = esercizi()
-    nome = argomenti[0] if argomenti else ""
-    if len(argomenti) == 1 and nome not in tutti and os.path.isdir(nome):
-        _, trovati, _ = file_della_classe(nome, tutti)
+def da_verificare(r):
+    """Che cosa fa verificare la Richiesta: (i file, gli esercizi). Tutti e
+    due vuoti se non si verifica nulla."""
+    if r.cosa == "classe":
+        _, trovati, _ = file_della_classe(r.percorso)
         return list(trovati.values()), sorted({e for _, e in trovati})
-    if len(argomenti) == 2 and nome in tutti:
-        file = argomenti[1]
-        if os.path.isdir(file):
-            return [os.path.join(file, f) for f in sorgenti_della_cartella(file)], [nome]
-        return [file], [nome]
+    if r.cosa == "studente":
+        trovati, _ = file_di(r.percorso)
+        return list(trovati.values()), sorted({e for _, e in trovati})
+    if r.cosa == "cartella":
+        return [os.path.join(r.percorso, f) for f in sorgenti_della_cartella(r.percorso)], [r.esercizio]
+    if r.cosa == "file":
+        return [r.percorso], [r.esercizio]
     return [], []
 
 
-def che_cosa_serve(argomenti):
-    """Quello che serve sulla macchina per la verifica chiesta, una parola per
-    cosa: gabbia (bwrap), cc e c++ (i compilatori), orologio (libfaketime).
-    Lo chiede lo script ./verifica, che installa quello che manca."""
-    file, nomi = da_verificare(argomenti)
+def che_cosa_serve(r):
+    """Quello che serve sulla macchina per la Richiesta, una parola per cosa:
+    gabbia (bwrap), cc e c++ (i compilatori), orologio (libfaketime). Lo
+    chiede lo script ./verifica, che installa quello che manca."""
+    file, nomi = da_verificare(r)
     serve = ["gabbia"] if file else []
     serve += sorted({compilatore(f) for f in file if f.endswith(SORGENTI)})
     if any(ferma_l_orologio(casi_dell_esercizio(n)) for n in nomi):
@@ -584,61 +614,21 @@ def che_cosa_serve(argomenti):
     return serve
 
 
-def main(argomenti):
-    if argomenti[:1] == ["--serve"]:
-        print("\n".join(che_cosa_serve(argomenti[1:])))
-        return 0
-    if argomenti[:1] == ["--vpl"]:
-        import vpl
-        return vpl.main(argomenti[1:])
-    uscita, argomenti = togli_rapporti(argomenti)
-    if uscita is None and (not argomenti or argomenti[0] in ("-h", "--help", "--aiuto")):
-        uso()
-        return 0
-    nome = argomenti[0] if argomenti else ""
-    tutti = esercizi()
-    cartella = {1: None if nome in tutti else nome, 2: argomenti[-1]}.get(len(argomenti))
-    if cartella is not None and os.path.isdir(cartella):
-        messaggio = rapporti_fuori(uscita, cartella)
-        if messaggio:
-            print(messaggio)
-            return 2
-    elif uscita is not None:
-        print("--rapporti vale solo con una cartella da verificare.\n")
-        uso()
+def consegna(nome):
+    testo = os.path.join(esercizi()[nome], "consegna.md")
+    if not os.path.exists(testo):
+        print(f"La consegna di {nome} non c'e' ancora ({os.path.relpath(testo, RADICE)}).")
         return 2
-    if len(argomenti) == 1 and nome not in tutti and os.path.isdir(nome):
-        return classe_intera(nome, uscita)
-    if nome not in tutti or len(argomenti) > 2:
-        if nome not in tutti:
-            print(f"Esercizio sconosciuto: {nome_leggibile(nome)}\n")
-        uso()
-        return 2
-    if len(argomenti) == 1:
-        consegna = os.path.join(tutti[nome], "consegna.md")
-        if not os.path.exists(consegna):
-            print(f"La consegna di {nome} non c'e' ancora ({os.path.relpath(consegna, RADICE)}).")
-            return 2
-        with open(consegna, encoding="utf-8") as f:
-            sys.stdout.write(f.read())
-        return 0
-    file = argomenti[1]
-    messaggio = manca_faketime(casi_dell_esercizio(nome))
-    if messaggio:
-        print(messaggio)
-        return 2
-    if os.path.isdir(file):
-        for f in sorgenti_della_cartella(file):
-            messaggio = manca_qualcosa(f)
-            if messaggio:
-                print(messaggio)
-                return 2
-        avvisa_se_senza_gabbia()
-        return una_classe(nome, file, uscita)
+    with open(testo, encoding="utf-8") as f:
+        sys.stdout.write(f.read())
+    return 0
+
+
+def un_file(nome, file):
     if not os.path.lexists(file):
         print(f"Il file {nome_leggibile(file)} non c'e'.")
         return 2
-    messaggio = manca_qualcosa(file)
+    messaggio = manca_faketime(casi_dell_esercizio(nome)) or manca_qualcosa(file)
     if messaggio:
         print(messaggio)
         return 2
@@ -647,6 +637,48 @@ def main(argomenti):
         return 2
     avvisa_se_senza_gabbia()
     return uno_studente(nome, file)
+
+
+def una_cartella_di_un_esercizio(nome, cartella, uscita):
+    messaggio = manca_faketime(casi_dell_esercizio(nome)) or next(
+        (m for m in map(manca_qualcosa, sorgenti_della_cartella(cartella)) if m), None)
+    if messaggio:
+        print(messaggio)
+        return 2
+    avvisa_se_senza_gabbia()
+    return una_classe(nome, cartella, uscita)
+
+
+def main(argomenti):
+    serve = argomenti[:1] == ["--serve"]
+    r = richiesta.leggi(argomenti[1:] if serve else argomenti)
+    if serve:
+        print("\n".join(che_cosa_serve(r)))
+        return 0
+    if r.cosa == "vpl":
+        import vpl
+        return vpl.main(r.altri)
+    if r.cosa == "uso":
+        uso()
+        return 0
+    if r.cosa == "errore":
+        print(leggibile(r.messaggio) + "\n")
+        uso()
+        return 2
+    if r.cosa == "consegna":
+        return consegna(r.esercizio)
+    if r.cosa == "file":
+        return un_file(r.esercizio, r.percorso)
+    if r.cosa in ("cartella", "classe") or r.rapporti is not None:
+        messaggio = rapporti_fuori(r.rapporti, r.percorso)
+        if messaggio:
+            print(messaggio)
+            return 2
+    if r.cosa == "cartella":
+        return una_cartella_di_un_esercizio(r.esercizio, r.percorso, r.rapporti)
+    if r.cosa == "studente":
+        return uno_studente_tutti_gli_esercizi(r.percorso, r.rapporti)
+    return classe_intera(r.percorso, r.rapporti)
 
 
 class Interrotta(Exception):

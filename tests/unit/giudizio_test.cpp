@@ -81,7 +81,10 @@ INSTANTIATE_TEST_SUITE_P(
              "^il programma e' terminato senza scrivere nulla: doveva scrivere «A:·1»$"},
         Riga{"la stessa domanda ancora e ancora", VOTI, "", traccia(ripetuto("\nVoto? ", 300), {7}, Fine::troppo),
              "^la domanda «Voto\\?·» torna ancora e ancora senza aspettare la risposta: la lettura non riesce con la "
-             "risposta «6\\.5».*serve %f e un float\\)$"},
+             "risposta «6\\.5».*serve %f e un float\\); oppure nel ciclo manca la lettura"},
+        Riga{"un ciclo che non legge la risposta", DOMANDA, "", traccia(ripetuto("\nN? ", 300), {4}, Fine::troppo),
+             "^la domanda «N\\?·» torna ancora e ancora senza aspettare la risposta: il programma non legge piu' le "
+             "risposte\\. Nel ciclo manca la lettura"},
         Riga{"un numero diverso", "\\nSomma: 10", "", traccia("\nSomma: 11"), "^un numero diverso: atteso 10, scritto 11$"},
         Riga{"un decimale in meno", "\\nMedia: 7.50", "", traccia("\nMedia: 7.5"),
              "^un numero con 1 decimale invece di 2: atteso 7\\.50, scritto 7\\.5 "},

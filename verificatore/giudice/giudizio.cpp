@@ -377,33 +377,44 @@ Suggerimento domanda_ripetuta(const Contesto& x) {
         string tre = domanda + domanda + domanda;
         if (coda.find(tre) == string_view::npos || resto.find(tre) != string_view::npos)
             continue;
-        // fra le risposte battute, quella che una lettura di un intero non consuma tutta
-        std::vector<string> battute;
-        for (const Passo& q : x.c.passi)
-            if (q.risposta && battute.size() < e.passo)
-                battute.push_back(q.risposta->substr(0, q.risposta->size() - 1));
-        string risposta = battute.empty() ? "" : battute.back();
-        for (const string& r : battute) {
+        // le risposte che il programma ha letto dal terminale (le altre sono ancora li')
+        std::size_t battuti = 0;
+        std::vector<string> lette;
+        for (const Passo& q : x.c.passi) {
+            if (!q.risposta || lette.size() >= e.passo)
+                continue;
+            battuti += q.risposta->size();
+            lette.push_back(q.risposta->substr(0, q.risposta->size() - 1));
+        }
+        for (std::size_t resto_non_letto = e.t.non_letto; resto_non_letto > 0 && !lette.empty();) {
+            std::size_t ultima = lette.back().size() + 1;
+            resto_non_letto = resto_non_letto > ultima ? resto_non_letto - ultima : 0;
+            lette.pop_back();
+        }
+        // fra quelle, una che la lettura di un intero non consuma tutta
+        std::optional<string> non_intera;
+        for (const string& r : lette) {
             string_view n = senza(r, " \t\n\r\v\f");
             if (!n.empty() && (n[0] == '-' || n[0] == '+'))
                 n.remove_prefix(1);
-            if (n.empty() || !std::all_of(n.begin(), n.end(), cifra)) {
-                risposta = r;
-                break;
-            }
+            if (!non_intera && (n.empty() || !std::all_of(n.begin(), n.end(), cifra)))
+                non_intera = r;
         }
-        bool virgola = false;
-        for (std::size_t k = 1; k + 1 < risposta.size(); k++)
-            virgola = virgola || ((risposta[k] == '.' || risposta[k] == ',') && cifra(risposta[k - 1]) &&
-                                  cifra(risposta[k + 1]));
         string testo = domanda.substr(std::min(domanda.find_first_not_of('\n'), domanda.size()));
-        if (e.t.non_letto > 0)
-            return "la domanda «" + cita(testo) + "» torna ancora e ancora, ma il programma non legge piu' le risposte: "
-                   "nel ciclo manca la lettura (scanf) della risposta nuova, e la condizione del ciclo non cambia mai";
-        return "la domanda «" + cita(testo) + "» torna ancora e ancora senza aspettare la risposta: la lettura non "
-               "riesce con la risposta «" + cita(risposta) + "» e la lascia da leggere, cosi' ogni lettura dopo "
-               "fallisce subito" + (virgola ? " (un numero con la virgola letto con %d o in un int? serve %f e un "
-                                              "float)" : "");
+        string inizio_frase = "la domanda \xC2\xAB" + cita(testo) + "\xC2\xBB torna ancora e ancora senza aspettare la "
+                              "risposta: ";
+        // tutte le risposte lette sono interi: nessuna lettura puo' fallire su di loro
+        if (!non_intera)
+            return inizio_frase + "il programma non legge piu' le risposte. Nel ciclo manca la lettura (scanf) della "
+                                  "risposta nuova, e la condizione del ciclo non cambia mai";
+        bool virgola = false;
+        const string& r = *non_intera;
+        for (std::size_t k = 1; k + 1 < r.size(); k++)
+            virgola = virgola || ((r[k] == '.' || r[k] == ',') && cifra(r[k - 1]) && cifra(r[k + 1]));
+        return inizio_frase + "la lettura non riesce con la risposta \xC2\xAB" + cita(r) + "\xC2\xBB e la lascia "
+               "da leggere, cosi' ogni lettura dopo fallisce subito" +
+               (virgola ? " (un numero con la virgola letto con %d o in un int? serve %f e un float)" : "") +
+               "; oppure nel ciclo manca la lettura (scanf) della risposta nuova";
     }
     return std::nullopt;
 }
