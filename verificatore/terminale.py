@@ -43,11 +43,10 @@ class Traccia:
     troppo), "troppo" (troppa uscita).
     """
     fine: str
-    uscita: bytes  # quanto scritto, a capo del terminale e pulizie dello schermo tolti
-    attese: list  # quant'era scritto ogni volta che il programma ha aspettato una risposta
+    uscita: bytes  # i byte arrivati dal terminale, come sono (il giudice ne fa il testo)
+    attese: list  # quanti byte erano arrivati a ogni risposta battuta
     stato: int = None  # stato di uscita, negativo se ucciso da un segnale
     errore: bytes = b""
-    pulisce_schermo: bool = False
     fermato: bool = False  # ancora in vita alla fine: l'ha fermato la verifica
     cpu: float = 0.0  # secondi di CPU (il massimo visto)
     non_letto: int = 0  # byte battuti che il programma non ha mai letto
@@ -70,7 +69,9 @@ class Terminale:
                                leggibili=leggibili, max_uscita=MAX_USCITA + 1, max_errore=MAX_ERRORE)
 
     def uscita(self):
-        """(il testo scritto, senza a capo del terminale ne' escape; vero se puliva lo schermo)."""
+        """(il testo scritto finora, senza a capo del terminale ne' escape; vero
+        se puliva lo schermo): basta a vedere se una domanda e' gia' tutta li'.
+        Il testo che conta lo fa il giudice, dai byte."""
         testo = bytes(self.g.uscita)
         if not self.g.finito():
             # un "\r" o una sequenza di escape a meta' aspettano il seguito
@@ -143,7 +144,7 @@ def esegui(comando, cartella, passi, orologio=None, leggibili=(), sanitizer=Fals
             fine = aspetta(t, fine_caso, domande[len(attese)] if len(attese) < len(domande) else None)
             if fine != "legge":
                 break
-            attese.append(len(t.uscita()[0]))
+            attese.append(len(t.g.uscita))
             if len(attese) > len(risposte):
                 fine = "aspetta"
                 break
@@ -151,6 +152,5 @@ def esegui(comando, cartella, passi, orologio=None, leggibili=(), sanitizer=Fals
         non_letto = t.g.non_letti()
     finally:
         t.g.uccidi()
-    uscita, pulisce = t.uscita()
-    return Traccia(fine, uscita, attese, t.g.stato, bytes(t.g.errore), pulisce, fermato=t.g.fermata, cpu=t.g.cpu,
+    return Traccia(fine, bytes(t.g.uscita), attese, t.g.stato, bytes(t.g.errore), fermato=t.g.fermata, cpu=t.g.cpu,
                    non_letto=non_letto)

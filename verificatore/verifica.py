@@ -243,7 +243,7 @@ def richiesta_al_giudice(v, indici, prove):
             righe.append(b"segnale " + nome_segnale(-t.stato).replace(" ", "_").encode())
         elif t.stato is not None:
             righe.append(b"stato %d" % t.stato)
-        righe += [b"fermato"] * t.fermato + [b"pulisce"] * t.pulisce_schermo + [b"non_letto %d" % t.non_letto]
+        righe += [b"fermato"] * t.fermato + [b"non_letto %d" % t.non_letto]
         for nome, (come, contenuto) in scritti.items():
             righe.append(b"scritto %s %s %d\n" % (nome.encode(), come.encode(), len(contenuto)) + contenuto)
     return b"\n".join(righe) + b"\n"

@@ -200,6 +200,17 @@ TEST(Giudizio, LeNoteSiDiconoUnaVoltaPerFile) {
     EXPECT_TRUE(giudizi[1].righe.empty());
 }
 
+TEST(Giudizio, IlTestoDelTerminale) {
+    // a capo "\r\n", pulizie dello schermo (CSI, OSC, ESC c, salto pagina) tolte;
+    // le posizioni nei byte diventano posizioni nel testo
+    std::vector<std::size_t> tagli = {2, 9, 20, 40};
+    auto [testo, pulisce] = giudice::testo_del_terminale("N?\x1b[2J\x1b[H\r\nA\x1b]0;t\x07\x0c\x1b" "cB \x1b[", &tagli);
+    EXPECT_EQ(testo, "N?\nAB \x1b[");
+    EXPECT_TRUE(pulisce);
+    EXPECT_EQ(tagli, (std::vector<std::size_t>{2, 2, 4, 8}));
+    EXPECT_FALSE(giudice::testo_del_terminale("nulla da pulire\r\n").second);
+}
+
 TEST(Casi, IlFileDeiCasi) {
     auto casi = giudice::leggi_casi("# commento\n\nesercizio: uno\n  \\nN? {3}\n  \\nA:\\x20{\\{x\\}}fine\n"
                                     "file dati.dat:\n  1\\n\n  2\\n\norologio: 5\n"

@@ -36,7 +36,7 @@ struct Esecuzione {
     bool fermato;        // in vita in quel punto: l'ha fermato la verifica
     bool a_capo_in_fondo = false;
     string dettaglio;    // per "file": che cosa non va
-    const Traccia& t;
+    Traccia t;           // la traccia, con il testo come si confronta
 };
 
 bool concordano(string_view uscita, string_view atteso) {
@@ -56,10 +56,46 @@ string esito_della_fine(Fine f) {
     return "presto";
 }
 
+bool lettera_o_cifra(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
+// Quanto e' lunga, dalla posizione i, la sequenza di escape che comincia li'
+// (0 se non ce n'e' una intera): CSI (ESC [ ... lettera), OSC (ESC ] ... BEL o
+// ESC \), ESC ( x, ESC e un carattere.
+std::size_t sequenza(string_view b, std::size_t i) {
+    if (i + 1 >= b.size() || b[i] != '\x1b')
+        return 0;
+    char c = b[i + 1];
+    std::size_t j = i + 2;
+    if (c == '[') {
+        while (j < b.size() && b[j] >= '0' && b[j] <= '?')
+            j++;
+        while (j < b.size() && b[j] >= ' ' && b[j] <= '/')
+            j++;
+        return j < b.size() && b[j] >= '@' && b[j] <= '~' ? j + 1 - i : 0;
+    }
+    if (c == ']') {
+        while (j < b.size() && b[j] != '\x07' && b[j] != '\x1b')
+            j++;
+        if (j < b.size() && b[j] == '\x07')
+            return j + 1 - i;
+        return j + 1 < b.size() && b[j + 1] == '\\' ? j + 2 - i : 0;
+    }
+    if (c == '(' || c == ')')
+        return j < b.size() && lettera_o_cifra(b[j]) ? 3 : 0;
+    bool semplice = (c >= '@' && c <= 'Z') || (c >= 'c' && c <= 'z') || c == '\\' || c == '^' || c == '_' ||
+                    c == '=' || c == '>';
+    return semplice ? 2 : 0;
+}
+
 // Rivede la traccia come la vive chi batte le risposte: prima di ogni risposta
 // il programma deve aver scritto tutto il testo che la precede, e alla fine
 // tutto il resto.
-Esecuzione rivedi(const Caso& c, const Traccia& t) {
+Esecuzione rivedi(const Caso& c, const Traccia& grezza) {
+    // la traccia con il testo come si confronta, e le attese in quel testo
+    Traccia t = grezza;
+    bool pulisce;
+    std::tie(t.uscita, pulisce) = testo_del_terminale(grezza.uscita, &t.attese);
+    t.pulisce = t.pulisce || pulisce;
     const string& u = t.uscita;
     string atteso;
     std::size_t k = 0;
@@ -1039,6 +1075,35 @@ Esecuzione esecuzione(const Caso& c, const Traccia& t) {
 }
 
 }  // namespace
+
+std::pair<string, bool> testo_del_terminale(string_view b, std::vector<std::size_t>* tagli) {
+    string testo;
+    bool pulisce = false;
+    std::size_t prossimo = 0;
+    auto segna = [&](std::size_t fino) {  // i tagli che cadono prima di `fino`, nel testo di ora
+        while (tagli && prossimo < tagli->size() && (*tagli)[prossimo] <= fino)
+            (*tagli)[prossimo++] = testo.size();
+    };
+    for (std::size_t i = 0; i < b.size();) {
+        segna(i);
+        if (b[i] == '\r' && i + 1 < b.size() && b[i + 1] == '\n') {
+            testo += '\n';
+            i += 2;
+            continue;
+        }
+        std::size_t n = sequenza(b, i);
+        if (n > 0 || b[i] == '\f') {
+            pulisce = true;
+            i += n > 0 ? n : 1;
+            continue;
+        }
+        testo += b[i++];
+    }
+    segna(b.size());
+    while (tagli && prossimo < tagli->size())
+        (*tagli)[prossimo++] = testo.size();
+    return {testo, pulisce};
+}
 
 std::vector<string> spiega_compilazione(const string& messaggi, const string& file) {
     std::vector<string> detti;

@@ -7,6 +7,8 @@
 #include <cstddef>
 #include <map>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "casi.h"
@@ -30,10 +32,11 @@ struct FileScritto {
 };
 
 // Quello che e' successo facendo girare un caso come alla tastiera: ogni
-// risposta si batte quando il programma si ferma ad aspettarla.
+// risposta si batte quando il programma si ferma ad aspettarla (o quando il
+// testo che la precede e' gia' tutto li').
 struct Traccia {
-    std::string uscita;                 // il testo scritto: a capo "\n", pulizie dello schermo tolte
-    std::vector<std::size_t> attese;    // quanto era scritto ogni volta che il programma ha aspettato una risposta
+    std::string uscita;                 // i byte scritti, come sono arrivati (a capo "\r\n", escape...)
+    std::vector<std::size_t> attese;    // quanti byte erano arrivati a ogni risposta battuta
     Fine fine = Fine::finito;
     int stato = 0;                      // lo stato di uscita, se e' finito da se'
     std::string segnale;                // "SIGSEGV"..., se un segnale l'ha interrotto
@@ -69,6 +72,13 @@ struct Provato {
     std::vector<Caso> esercizio;        // tutti i casi dell'esercizio
     std::string compilazione;           // i messaggi del compilatore (avvisi compresi), se l'ha compilato la verifica
 };
+
+// Il testo che un programma ha scritto su un terminale o una console, come si
+// confronta: l'a capo "\r\n" diventa "\n" e le pulizie dello schermo
+// (sequenze di escape, salto pagina) si tolgono. `tagli` (in ordine) sono
+// posizioni nei byte: diventano le stesse posizioni nel testo. Rende il testo
+// e vero se c'era una pulizia dello schermo.
+std::pair<std::string, bool> testo_del_terminale(std::string_view byte, std::vector<std::size_t>* tagli = nullptr);
 
 // Il giudizio di ogni caso di un file, nell'ordine: le tracce sono quelle dei
 // casi, una per caso; una nota comune a piu' casi si dice una volta sola.
