@@ -78,7 +78,7 @@ SBAGLIATE = [
     ("gli asterischi con <= invece di <", "star_grid.c", "j < m", "j <= m",
      r"c'e' una colonna in piu': la riga «\*\*\*\*» ha 4 colonne invece di 3"),
     ("una coppia in piu'", "best_pair_mean.cpp", "i < n", "i <= n",
-     r"il ciclo fa un giro in piu': dopo «x1·-->·x2·-->·» scrive ancora «x1·-->·»" + CONDIZIONE),
+     r"il ciclo fa un giro in piu': dopo «x1·-->·x2·-->·» scrive ancora «x1·-->·x2·-->·»" + CONDIZIONE),
     ("una coppia in meno", "best_pair_mean.cpp", "i = 1; i < n", "i = 2; i < n",
      r"il ciclo fa un giro in meno: dopo «x1·-->·x2·-->·» doveva ancora scrivere «x1·-->·x2·-->·»" + CONDIZIONE),
     ("l'ultimo pari manca", "even_in_range.c", "i <= b", "i < b",

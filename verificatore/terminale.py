@@ -27,6 +27,7 @@ ATTESA = float(os.environ.get("VERIFICA_ATTESA", "3"))  # secondi senza novita' 
 DURATA = float(os.environ.get("VERIFICA_DURATA", "30"))  # secondi per tutto il caso
 MAX_USCITA = 4 << 20  # byte scritti sul terminale
 MAX_ERRORE = 64 << 10  # byte di standard error tenuti
+DOPO_LA_FINE = 1.0  # secondi per guardare che cosa fa, dopo la fine dell'input, chi chiede ancora
 
 # Sequenze di controllo del terminale (CSI, OSC, ESC c e simili): chi pulisce lo
 # schermo le scrive, ma non fanno parte del testo.
@@ -84,7 +85,7 @@ class Terminale:
         return ESCAPE.sub(b"", testo), ESCAPE.search(testo) is not None
 
 
-def aspetta(t, fine_caso, domanda=None):
+def aspetta(t, fine_caso, domanda=None, uscita_massima=MAX_USCITA):
     """Raccoglie l'uscita finche' il programma si ferma ad aspettare una
     risposta ("legge"), finisce ("finito"), o supera un limite ("troppo",
     "ciclo", "pausa", "lento"). Se c'e' gia' tutto il testo `domanda` (quello
@@ -99,7 +100,7 @@ def aspetta(t, fine_caso, domanda=None):
     intervallo = 0.001
     while True:
         nuovi = g.pompa(intervallo)
-        if g.byte_uscita > MAX_USCITA:
+        if g.byte_uscita > uscita_massima:
             return "troppo"
         if g.finito():
             g.raccogli_il_resto()
@@ -146,10 +147,17 @@ def esegui(comando, cartella, passi, orologio=None, leggibili=(), sanitizer=Fals
                 break
             attese.append(len(t.g.uscita))
             if len(attese) > len(risposte):
+                # chiede ancora: gli si da' la fine dell'input (Ctrl-D), come
+                # verifica.exe su Windows (Ctrl-Z), e si guarda ancora un poco che
+                # cosa scrive, finche' finisce o chiede di nuovo
+                non_letto = t.g.non_letti()
+                t.g.batti(b"\x04")
+                aspetta(t, min(fine_caso, time.monotonic() + DOPO_LA_FINE), uscita_massima=len(t.g.uscita) + (64 << 10))
                 fine = "aspetta"
                 break
             t.g.batti(risposte[len(attese) - 1])
-        non_letto = t.g.non_letti()
+        if fine != "aspetta":
+            non_letto = t.g.non_letti()
     finally:
         t.g.uccidi()
     return Traccia(fine, bytes(t.g.uscita), attese, t.g.stato, bytes(t.g.errore), fermato=t.g.fermata, cpu=t.g.cpu,

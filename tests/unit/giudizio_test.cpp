@@ -200,6 +200,34 @@ TEST(Giudizio, LeNoteSiDiconoUnaVoltaPerFile) {
     EXPECT_TRUE(giudizi[1].righe.empty());
 }
 
+// Su Windows l'uscita arriva da una pipe: quanto era scritto a ogni attesa non
+// si sa (il buffer di stdio), e conta solo il testo intero. Gli stessi
+// difetti si dicono con le stesse parole.
+TEST(Giudizio, SenzaAtteseEsatteGliStessiSuggerimenti) {
+    auto inesatta = [](Traccia t) {
+        t.attese_esatte = false;
+        return t;
+    };
+    giudice::Caso c = caso("\\nN? {3}\\nM? {4}\\nM? {5}\\nSomma: 12");
+    // la domanda dentro il ciclo manca: l'uscita e' tutta, le attese dopo la prima non dicono nulla
+    EXPECT_EQ(suggerimento(c, inesatta(traccia("\nN? \nM? \nSomma: 12", {4, 9, 9}))),
+              "manca la domanda «M?·»: il programma aspetta la risposta senza averla scritta");
+    EXPECT_EQ(suggerimento(c, traccia("\nN? \nM? \nSomma: 12", {4, 9, 9})),
+              "manca la domanda «M?·»: il programma aspetta la risposta senza averla scritta");
+    // una domanda scritta dopo la lettura: solo con le attese esatte si vede
+    EXPECT_TRUE(giudice::giudica_caso(c, inesatta(traccia("\nN? \nM? \nM? \nSomma: 12", {0, 4, 9})),
+                                      giudice::Limiti{}).superato);
+    EXPECT_FALSE(giudice::giudica_caso(c, traccia("\nN? \nM? \nM? \nSomma: 12", {0, 4, 9}),
+                                       giudice::Limiti{}).superato);
+    // system("pause") su Windows: il suo messaggio non conta, con una nota
+    Traccia t = inesatta(traccia("\nN? \nM? \nM? \nSomma: 12Premere un tasto per continuare . . . \r\n", {0, 4, 9}));
+    t.pause = 1;
+    auto g = giudice::giudica_caso(c, t, giudice::Limiti{});
+    EXPECT_TRUE(g.superato);
+    ASSERT_EQ(g.righe.size(), 1u);
+    EXPECT_NE(g.righe[0].find("system(\"pause\") aspetta un tasto"), std::string::npos);
+}
+
 TEST(Giudizio, IlTestoDelTerminale) {
     // a capo "\r\n", pulizie dello schermo (CSI, OSC, ESC c, salto pagina) tolte;
     // le posizioni nei byte diventano posizioni nel testo

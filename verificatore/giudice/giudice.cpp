@@ -16,6 +16,8 @@
 //     stato N | segnale NOME | fermato | pulisce | cpu SECONDI
 //     errore <n>                   lo standard error
 //     non_letto N                  byte delle risposte che il programma non ha letto
+//     inesatte                     le attese non dicono quanto era scritto (una pipe)
+//     pause N                      volte che system("pause") ha aspettato un tasto
 //     scritto NOME letto|manca|collegamento|speciale <n>
 // Il giudizio: {"compilazione": [suggerimenti, se il sorgente non si compila
 // per un difetto noto], "casi": [{"nome": ..., "superato": ..., "esito": ...,
@@ -151,6 +153,10 @@ int main(int argc, char** argv) {
             t.pulisce = true;
         } else if (voce == "non_letto") {
             r >> t.non_letto;
+        } else if (voce == "inesatte") {
+            t.attese_esatte = false;
+        } else if (voce == "pause") {
+            r >> t.pause;
         } else if (voce == "cpu") {
             r >> t.cpu;
         } else if (voce == "errore") {

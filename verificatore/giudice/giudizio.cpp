@@ -87,6 +87,26 @@ std::size_t sequenza(string_view b, std::size_t i) {
     return semplice ? 2 : 0;
 }
 
+// L'uscita senza i messaggi di system("pause") di Windows ("Premere un tasto
+// per continuare . . .", "Press any key to continue..."), e l'a capo che cmd
+// scrive dopo il tasto.
+string senza_pause(const string& u) {
+    string fuori;
+    for (std::size_t i = 0; i < u.size();) {
+        std::size_t trovato = string::npos;
+        for (const char* inizio : {"Premere un tasto", "Press any key"})
+            trovato = std::min(trovato, u.find(inizio, i));
+        if (trovato == string::npos) {
+            fuori += u.substr(i);
+            break;
+        }
+        fuori += u.substr(i, trovato - i);
+        std::size_t fine = u.find('\n', trovato);
+        i = fine == string::npos ? u.size() : fine + 1;
+    }
+    return fuori;
+}
+
 // Rivede la traccia come la vive chi batte le risposte: prima di ogni risposta
 // il programma deve aver scritto tutto il testo che la precede, e alla fine
 // tutto il resto.
@@ -96,6 +116,8 @@ Esecuzione rivedi(const Caso& c, const Traccia& grezza) {
     bool pulisce;
     std::tie(t.uscita, pulisce) = testo_del_terminale(grezza.uscita, &t.attese);
     t.pulisce = t.pulisce || pulisce;
+    if (t.pause > 0)
+        t.uscita = senza_pause(t.uscita);
     const string& u = t.uscita;
     string atteso;
     std::size_t k = 0;
@@ -103,10 +125,11 @@ Esecuzione rivedi(const Caso& c, const Traccia& grezza) {
         atteso += p.testo;
         bool ultimo = !p.risposta;
         bool aspettava = k < t.attese.size();
-        // quello che il programma aveva scritto quando ha chiesto questa risposta
-        // (o quando e' finito, se non l'ha chiesta)
-        string_view scritto = aspettava ? string_view(u).substr(0, std::min(t.attese[k], u.size())) : string_view(u);
-        bool in_vita = aspettava || t.fermato;
+        // quello che il programma aveva scritto quando ha chiesto questa
+        // risposta, se si sa; alla fine (e senza attese esatte) tutto
+        string_view scritto =
+            aspettava && !ultimo && t.attese_esatte ? string_view(u).substr(0, std::min(t.attese[k], u.size())) : u;
+        bool in_vita = (aspettava && !ultimo && t.attese_esatte) || t.fermato;
         if (!concordano(scritto, atteso))
             return {"diverso", string(scritto), atteso, k, in_vita, false, "", t};
         if (scritto.size() < atteso.size()) {
@@ -115,7 +138,7 @@ Esecuzione rivedi(const Caso& c, const Traccia& grezza) {
         }
         if (ultimo) {
             if (aspettava)  // dopo l'ultima risposta chiede ancora
-                return {"fermo", string(scritto), atteso, k, true, false, "", t};
+                return {"fermo", u, atteso, k, t.fermato, false, "", t};
             if (t.fine != Fine::finito)
                 return {esito_della_fine(t.fine), u, atteso, k, true, false, "", t};
             bool a_capo = u == atteso + "\n";
@@ -494,6 +517,42 @@ Suggerimento aspetta_input(const Contesto& x) {
     return "il programma aspetta una risposta, ma prima doveva ancora scrivere «" + cita(senza_a_capo) + "»";
 }
 
+// Una domanda che non c'e' dove la risposta la aspetta (il programma la
+// chiede senza averla scritta): si vede anche solo dal testo intero, quando
+// non si sa quanto era scritto a ogni attesa. Togliendo la domanda davanti a
+// una risposta, o davanti a tutte quelle da li' in poi (una domanda rimasta
+// fuori dal ciclo), l'atteso diventa proprio l'uscita.
+Suggerimento manca_la_domanda(const Contesto& x) {
+    auto [atteso, risposte] = atteso_intero(x.c);
+    std::size_t k = 0;
+    for (const Passo& p : x.c.passi) {
+        if (!p.risposta)
+            break;
+        // la domanda con l'a capo che la precede: manca tutto il messaggio
+        std::size_t a_capo = p.testo.rfind('\n');
+        string domanda = p.testo.substr(a_capo == string::npos ? 0 : a_capo);
+        std::size_t qui = risposte[k++];
+        if (domanda.find_first_not_of(" \t\n") == string::npos)
+            continue;
+        for (bool tutte : {false, true}) {
+            string senza_domanda;
+            std::size_t da = 0;
+            for (std::size_t r : risposte) {
+                bool togli = r == qui || (tutte && r > qui);
+                if (!togli || r < domanda.size() || atteso.compare(r - domanda.size(), domanda.size(), domanda) != 0)
+                    continue;
+                senza_domanda += atteso.substr(da, r - domanda.size() - da);
+                da = r;
+            }
+            senza_domanda += atteso.substr(da);
+            if (senza_domanda == x.e.uscita || senza_domanda + "\n" == x.e.uscita)
+                return "manca la domanda \xC2\xAB" + cita(domanda.substr(domanda.find_first_not_of('\n'))) +
+                       "\xC2\xBB: il programma aspetta la risposta senza averla scritta";
+        }
+    }
+    return std::nullopt;
+}
+
 Suggerimento presto_con_stato(const Contesto& x) {
     const Traccia& t = x.e.t;
     if (x.e.esito != "presto" || t.stato == 0 || !t.segnale.empty())
@@ -666,13 +725,33 @@ struct Giri {
     bool fermo;  // il programma non era finito: il resto dell'uscita manca
 };
 
+// Dove finiscono, nel testo, le domande del caso (l'ultima riga del testo
+// prima di ogni risposta): li' un giro del ciclo aspetta una risposta, anche
+// quando l'ha gia' avuta o non l'ha piu' avuta (dopo la fine dell'input).
+std::vector<std::size_t> fine_delle_domande(const Caso& c, string_view testo) {
+    std::vector<std::size_t> fuori;
+    for (const Passo& p : c.passi) {
+        std::size_t a_capo = p.testo.rfind('\n');
+        string_view domanda = string_view(p.testo).substr(a_capo == string::npos ? 0 : a_capo + 1);
+        if (!p.risposta || domanda.find_first_not_of(" \t") == string_view::npos)
+            continue;
+        for (std::size_t i = testo.find(domanda); i != string_view::npos; i = testo.find(domanda, i + 1))
+            fuori.push_back(i + domanda.size());
+    }
+    return fuori;
+}
+
 Giri giri(const Contesto& x) {
     Giri g;
     auto [atteso, risposte] = atteso_intero(x.c);
     g.atteso = std::move(atteso);
+    std::vector<std::size_t> domande = fine_delle_domande(x.c, g.atteso);
+    risposte.insert(risposte.end(), domande.begin(), domande.end());
     g.a = pezzi(g.atteso, risposte);
-    std::vector<std::size_t> lette(x.e.t.attese.begin(),
-                                   x.e.t.attese.begin() + static_cast<std::ptrdiff_t>(std::min(x.e.passo + 1, x.e.t.attese.size())));
+    std::vector<std::size_t> lette = fine_delle_domande(x.c, x.e.uscita);
+    if (x.e.t.attese_esatte)
+        lette.insert(lette.end(), x.e.t.attese.begin(),
+                     x.e.t.attese.begin() + static_cast<std::ptrdiff_t>(std::min(x.e.passo + 1, x.e.t.attese.size())));
     g.o = pezzi(x.e.uscita, lette);
     std::size_t n = std::min(g.a.size(), g.o.size());
     while (g.k < n && g.a[g.k] == g.o[g.k])
@@ -894,7 +973,7 @@ constexpr Rilevatore RILEVATORI[] = {
     // quello che ha gia' detto il compilatore
     formato_sbagliato,
     // una lettura che non riesce rifa' la domanda senza fine: prima del troppo
-    domanda_ripetuta, troppo, aspetta_input, presto_con_stato,
+    domanda_ripetuta, troppo, aspetta_input, manca_la_domanda, presto_con_stato,
     // nel testo: prima i difetti di un carattere che spostano tutto il resto,
     // poi i giri dei cicli, poi le righe e i caratteri
     utf8_al_posto_del_byte, a_capo_alla_fine, ottale_esadecimale, decimali_diversi, ultimo_dato_due_volte, giro_in_meno, giro_in_piu,
@@ -1008,6 +1087,9 @@ std::vector<string> note(const Esecuzione& e) {
         dette.push_back("alla fine il programma scrive un a capo \\n in piu': si accetta, ma la consegna non lo chiede");
     if (e.t.pulisce)
         dette.push_back("il programma pulisce lo schermo (sequenze di escape): non conta nel confronto");
+    if (e.t.pause > 0)
+        dette.push_back("system(\"pause\") aspetta un tasto: la verifica lo batte, e il suo messaggio non conta nel "
+                        "confronto (ma alla fine il programma non deve aspettare)");
     if (e.t.errore.empty())
         return dette;
     std::vector<string> comandi;

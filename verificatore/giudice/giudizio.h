@@ -36,7 +36,11 @@ struct FileScritto {
 // testo che la precede e' gia' tutto li').
 struct Traccia {
     std::string uscita;                 // i byte scritti, come sono arrivati (a capo "\r\n", escape...)
-    std::vector<std::size_t> attese;    // quanti byte erano arrivati a ogni risposta battuta
+    std::vector<std::size_t> attese;    // quanti byte erano arrivati a ogni risposta battuta (e a un'attesa
+                                        // dopo l'ultima, se c'e' stata: allora il programma ha avuto la
+                                        // fine dell'input, e la traccia va fino a dove si e' fermato)
+    bool attese_esatte = true;          // falso se l'uscita puo' arrivare dopo l'attesa (una pipe, con il
+                                        // buffer di stdio): allora conta solo quanto e' scritto alla fine
     Fine fine = Fine::finito;
     int stato = 0;                      // lo stato di uscita, se e' finito da se'
     std::string segnale;                // "SIGSEGV"..., se un segnale l'ha interrotto
@@ -45,6 +49,8 @@ struct Traccia {
     double cpu = 0;                     // secondi di CPU
     bool pulisce = false;               // ha pulito lo schermo
     std::size_t non_letto = 0;          // byte delle risposte battute che il programma non ha mai letto
+    int pause = 0;                      // volte che system("pause") ha aspettato un tasto (Windows): il suo
+                                        // messaggio e' nell'uscita, e si toglie
     std::map<std::string, FileScritto> scritti;
 };
 
