@@ -524,9 +524,15 @@ Suggerimento aspetta_input(const Contesto& x) {
 // fuori dal ciclo), l'atteso diventa proprio l'uscita.
 Suggerimento manca_la_domanda(const Contesto& x) {
     auto [atteso, risposte] = atteso_intero(x.c);
+    // le risposte che il programma ha letto: solo davanti a quelle una domanda puo' mancare
+    std::size_t lette = std::min(x.e.t.attese.size(), risposte.size()), non_letto = x.e.t.non_letto;
+    for (std::size_t j = lette; j > 0 && non_letto > 0; j--, lette--) {
+        std::size_t lunga = x.c.risposte()[j - 1].size();
+        non_letto = non_letto > lunga ? non_letto - lunga : 0;
+    }
     std::size_t k = 0;
     for (const Passo& p : x.c.passi) {
-        if (!p.risposta)
+        if (!p.risposta || k >= lette)
             break;
         // la domanda con l'a capo che la precede: manca tutto il messaggio
         std::size_t a_capo = p.testo.rfind('\n');
