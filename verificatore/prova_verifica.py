@@ -86,7 +86,8 @@ SBAGLIATE = [
     ("venti tentativi invece di ventuno", "guess_game.c", "c <= 20", "c < 20",
      r"il ciclo fa un giro in meno: dopo «Tentativo·20·[^»]*» doveva ancora scrivere «Tentativo·21·"),
     ("manca lo spazio in fondo alla domanda", "times_table.c", 'fra 1 e 10 "', 'fra 1 e 10"',
-     r"Suggerimento: manca lo spazio alla fine della domanda"),
+     r"Suggerimento, in tutti i 6 casi: manca lo spazio alla fine della domanda\n"
+     r"  NON SUPERATO  n = 1\n      Lo stesso difetto \(vedi sopra\)\.\n"),
     ("non compila", "times_table.c", "int n;", "int n",
      r"Errore di compilazione: times_table\.c non si compila"),
     ("\\n in fondo invece che in testa", "value_lister.c", r'"\nDato letto da file: %i"',
@@ -247,8 +248,8 @@ def classe():
         print(f"FALLITO tabella della classe, stato {stato}:\n{uscita}\nattesa:\n{attesa}")
     else:
         print("ok      tabella della classe")
-    if righe[1:] != ["anna.c;times_table;si';6;6;", "bruno.c;times_table;si';0;6;n = 3",
-                     "carla.cpp;times_table;no;0;6;", "dario.cpp;times_table;si';0;6;n = 3"]:
+    if righe[1:] != ["anna.c;times_table;si';6;6;;10", "bruno.c;times_table;si';0;6;n = 3;2",
+                     "carla.cpp;times_table;no;0;6;;2", "dario.cpp;times_table;si';0;6;n = 3;2"]:
         falliti += 1
         print("FALLITO risultati.csv della tabella:\n" + "\n".join(righe))
     else:

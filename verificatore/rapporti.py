@@ -1,6 +1,8 @@
-"""I risultati di una classe (studenti per esercizi) in tre forme: la griglia
-per il terminale, risultati.csv per un foglio di calcolo e risultati.html, una
-pagina sola da aprire nel browser o da stampare.
+"""I risultati di una classe (studenti per esercizi), con il voto proposto e
+i numeri di ogni esercizio, in piu' forme: la griglia per il terminale,
+risultati.csv (una riga per studente ed esercizio) e risultati-studenti.csv
+(una per studente) per un foglio di calcolo, la pagina risultati.html e un
+rapporto per studente (pagina.py).
 
 Si parte da dati semplici (Risultati, Cella, CasoProvato), gia' ottenuti dalla
 verifica: qui si scrive e basta. Le righe dei rapporti sono quelle che il
@@ -9,14 +11,21 @@ qui si mettono in vista: nessun carattere di controllo arriva al terminale, al
 foglio di calcolo o alla pagina.
 """
 
-import html
+import collections
 import os
+import re
+import shutil
 import tempfile
+import textwrap
 from dataclasses import dataclass, field
 from typing import Dict, List, Optional, Tuple
 
+import voti
+
 CSV = "risultati.csv"
+CSV_STUDENTI = "risultati-studenti.csv"
 HTML = "risultati.html"
+STUDENTI = "studenti"  # la cartella dei rapporti di ogni studente
 
 
 @dataclass
@@ -24,6 +33,7 @@ class CasoProvato:
     nome: str
     superato: bool
     righe: List[str] = field(default_factory=list)  # come al terminale sotto il verdetto, note comprese
+    suggerimento: str = ""  # quello del giudice, se non e' superato
 
 
 class ContaICasi:
@@ -62,6 +72,8 @@ class Risultati:
     celle: Dict[Tuple[str, str], Cella]  # (studente, esercizio); una cella che manca: manca il file
     ignorati: List[Tuple[str, str]] = field(default_factory=list)  # (percorso, perche')
     righe_di: str = "studente"  # che cosa c'e' nelle righe: studenti, o file di un solo esercizio
+    regola: voti.Regola = field(default_factory=voti.Regola)
+    codici: Dict[str, str] = field(default_factory=dict)  # studente -> numero del partecipante in Moodle
 
     def cella(self, studente, esercizio):
         return self.celle.get((studente, esercizio))
@@ -70,6 +82,20 @@ class Risultati:
     def tutto_bene(self):
         return all(self.cella(s, e) is not None and self.cella(s, e).tutto_bene
                    for s in self.studenti for e in self.esercizi)
+
+    def voto(self, studente):
+        """Il voto proposto dello studente (None se nessun esercizio conta)."""
+        return voti.voto_dello_studente(self.regola, [self.cella(studente, e) for e in self.esercizi])
+
+    def voto_del_file(self, studente, esercizio):
+        """Il voto di una casella, arrotondato come quello dello studente."""
+        v = voti.voto_dell_esercizio(self.regola, self.cella(studente, esercizio))
+        return None if v is None else voti.arrotonda(v, self.regola.passo)
+
+    def casi_superati(self, studente):
+        """(casi superati, casi di tutti gli esercizi della griglia)."""
+        celle = [self.cella(studente, e) for e in self.esercizi]
+        return sum(c.superati for c in celle if c is not None), sum(self.totali[e] for e in self.esercizi)
 
 
 def in_vista(testo, tabulazioni=False):
@@ -108,38 +134,183 @@ def stato(cella):
 
 
 def breve(cella):
-    """Il contenuto di una casella della griglia al terminale."""
-    s = stato(cella)
-    if s == "manca":
-        return "manca"
-    if s == "non-compila":
-        return "non compila"
-    return f"{cella.superati} su {cella.totale}"
+    """Il contenuto di una casella della griglia: i casi superati (quanti
+    sono in tutto lo dice la testata), nc se non compila, - se manca."""
+    return {"manca": "-", "non-compila": "nc"}.get(stato(cella)) or str(cella.superati)
+
+
+def frazione(a, b):
+    return f"{a}/{b}"
+
+
+# --- un difetto detto una volta -----------------------------------------------------
+
+def difetto(suggerimento):
+    """Il tipo di difetto di un suggerimento: senza i testi citati e i numeri,
+    che cambiano da un caso all'altro ("un numero con 2 decimali invece di 6:
+    atteso 30.333334, scritto 30.33")."""
+    return re.sub(r"\d+(?:[.,]\d+)?", "#", re.sub(r"«[^»]*»", "«»", suggerimento))
+
+
+# Le righe che cominciano cosi' sono frasi (la pagina le fa andare a capo).
+UN_ESEMPIO = "Suggerimento, "
+LO_STESSO = "Lo stesso difetto "
+
+
+def casi_raggruppati(casi):
+    """[(caso, righe sotto il suo verdetto)]. Dove piu' casi non superati
+    hanno lo stesso difetto, il primo lo mostra per esteso (il dialogo, la
+    differenza) e dice in quanti casi c'e' ("Suggerimento, in tutti i 7 casi:
+    ..."); gli altri rimandano a lui (per nome, se i difetti comuni sono
+    piu' d'uno), con le loro note."""
+    gruppi = collections.defaultdict(list)
+    for c in casi:
+        if not c.superato and c.suggerimento:
+            gruppi[difetto(c.suggerimento)].append(c)
+    non_superati = sum(not c.superato for c in casi)
+    fatti = []
+    for c in casi:
+        gruppo = gruppi.get(difetto(c.suggerimento), []) if not c.superato and c.suggerimento else []
+        if len(gruppo) < 2:
+            fatti.append((c, c.righe))
+        elif c is gruppo[0]:
+            quanti = (f"in tutti i {len(gruppo)} casi" if len(gruppo) == len(casi) else
+                      f"in tutti i {len(gruppo)} casi non superati" if len(gruppo) == non_superati else
+                      f"in {len(gruppo)} casi su {len(casi)}")
+            fatti.append((c, [f"{UN_ESEMPIO}{quanti}: {c.suggerimento}" if x == "Suggerimento: " + c.suggerimento
+                              else x for x in c.righe]))
+        else:
+            quale = "(vedi sopra)." if sum(len(g) > 1 for g in gruppi.values()) == 1 else f"del caso «{gruppo[0].nome}»."
+            fatti.append((c, [LO_STESSO + quale] + [x for x in c.righe if x.startswith("Nota: ")]))
+    return fatti
+
+
+# --- i numeri di ogni esercizio -------------------------------------------------------
+
+@dataclass
+class Esercizio:
+    """Come e' andato un esercizio nella classe."""
+    nome: str
+    consegnati: int
+    non_compilano: int
+    tutti: int  # studenti che superano tutti i casi
+    caso: Optional[str] = None  # il caso non superato da piu' studenti
+    quanti: int = 0  # da quanti studenti
+    suggerimento: str = ""  # il suggerimento piu' comune per quel caso
+
+
+def per_esercizio(r):
+    """Un Esercizio per ogni colonna della griglia."""
+    fatti = []
+    for e in r.esercizi:
+        celle = [c for c in (r.cella(s, e) for s in r.studenti) if c is not None]
+        non_superati = collections.Counter()
+        suggerimenti = collections.defaultdict(list)
+        for c in celle:
+            for x in c.casi:
+                if not x.superato:
+                    non_superati[x.nome] += 1
+                    if x.suggerimento:
+                        suggerimenti[x.nome].append(x.suggerimento)
+        es = Esercizio(e, len(celle), sum(not c.compilato for c in celle), sum(c.tutto_bene for c in celle))
+        if non_superati:
+            # il caso con piu' studenti; a parita', il primo dell'esercizio
+            ordine = {x.nome: k for c in celle for k, x in enumerate(c.casi)}
+            es.caso, es.quanti = min(non_superati.items(), key=lambda x: (-x[1], ordine[x[0]]))
+            tipi = collections.Counter(difetto(x) for x in suggerimenti[es.caso])
+            if tipi:
+                tipo = tipi.most_common(1)[0][0]
+                es.suggerimento = next(x for x in suggerimenti[es.caso] if difetto(x) == tipo)
+        fatti.append(es)
+    return fatti
+
+
+def riassunto_esercizio(es):
+    """Una frase per un Esercizio, per il terminale."""
+    frase = (f"{es.consegnati} {'consegnato' if es.consegnati == 1 else 'consegnati'}, "
+             f"{es.tutti} con tutti i casi")
+    if es.non_compilano:
+        frase += f", {es.non_compilano} non {'compila' if es.non_compilano == 1 else 'compilano'}"
+    if es.caso is not None:
+        frase += (f"; il caso non superato piu' spesso: «{es.caso}» ({es.quanti} "
+                  f"{'studente' if es.quanti == 1 else 'studenti'})")
+        if es.suggerimento:
+            frase += f", di solito: {es.suggerimento}"
+    return frase
 
 
 # --- la griglia al terminale ---------------------------------------------------
 
+def allinea(righe):
+    larghezze = [max(len(x[k]) for x in righe) for k in range(len(righe[0]))]
+    return ["  ".join(x.ljust(n) for x, n in zip(riga, larghezze)).rstrip() for riga in righe]
+
+
+def accorcia(nome, massimo):
+    return nome if len(nome) <= massimo else nome[:massimo - 1] + "…"
+
+
+def a_capo_a_voci(prima, voci, larghezza):
+    """Le voci dopo `prima`, separate da virgole, a capo solo fra una voce e l'altra."""
+    righe, riga = [], prima
+    for k, v in enumerate(voci):
+        v += "," if k < len(voci) - 1 else ""
+        if len(riga) + 1 + len(v) > larghezza and riga.strip():
+            righe.append(riga)
+            riga = "  " + v
+        else:
+            riga += " " + v
+    return righe + [riga]
+
+
 def griglia(r, larghezza=None):
-    """Le righe della griglia. Se con i nomi degli esercizi in testa e' piu'
-    larga di `larghezza` (il terminale), le colonne sono numerate e i nomi
-    vanno in una legenda sotto."""
-    studenti = [in_vista(s) for s in r.studenti]
+    """Le righe della griglia, con i casi e il voto di ogni studente, poi la
+    regola del voto e i numeri di ogni esercizio. Se con i nomi degli
+    esercizi in testa e' piu' larga di `larghezza` (il terminale), le colonne
+    sono numerate, i nomi vanno in una legenda e, se serve ancora, la griglia
+    si divide in blocchi di colonne, uno sotto l'altro: nessuna riga va a capo."""
+    nomi = [in_vista(s) for s in r.studenti]
+    if larghezza is not None:
+        nomi = [accorcia(n, max(12, larghezza // 3)) for n in nomi]
     caselle = [[breve(r.cella(s, e)) for e in r.esercizi] for s in r.studenti]
+    coda = [[frazione(*r.casi_superati(s)), voti.testo(r.voto(s))] for s in r.studenti]
+    prima = r.righe_di.capitalize()
 
-    def tabella(testate):
-        prima = [r.righe_di.capitalize()] + testate
-        righe = [prima] + [[s] + c for s, c in zip(studenti, caselle)]
-        larghezze = [max(len(x[k]) for x in righe) for k in range(len(prima))]
-        return ["  ".join(x.ljust(n) for x, n in zip(riga, larghezze)).rstrip() for riga in righe]
+    def tabella(testate, colonne, con_la_coda):
+        righe = [[prima] + [testate[k] for k in colonne] + (["Casi", "Voto"] if con_la_coda else [])]
+        righe += [[n] + [c[k] for k in colonne] + (q if con_la_coda else []) for n, c, q in zip(nomi, caselle, coda)]
+        return allinea(righe)
 
-    righe = tabella(list(r.esercizi))
-    if larghezza is not None and max(len(x) for x in righe) > larghezza:
-        righe = tabella([str(k) for k in range(1, len(r.esercizi) + 1)])
-        righe.append("Esercizi: " + ", ".join(f"{k} {e}" for k, e in enumerate(r.esercizi, 1)))
+    tutte = list(range(len(r.esercizi)))
+    fatte = tabella([f"{e} ({r.totali[e]})" for e in r.esercizi], tutte, True)
+    if larghezza is not None and max(map(len, fatte)) > larghezza:
+        numeri = [str(k + 1) for k in tutte]
+        for quanti in range(1, len(tutte) + 1):  # i blocchi, lunghi uguali, meno che si puo'
+            lungo = -(-len(tutte) // quanti)
+            blocchi = [tutte[k:k + lungo] for k in range(0, len(tutte), lungo)]
+            if all(max(map(len, tabella(numeri, b, False))) <= larghezza for b in blocchi):
+                break
+        fatte = []
+        for k, b in enumerate(blocchi):
+            righe = tabella(numeri, b, k == len(blocchi) - 1)
+            if k == len(blocchi) - 1 and max(map(len, righe)) > larghezza:
+                righe = tabella(numeri, b, False) + [""] + tabella(numeri, [], True)
+            fatte += ([""] if k else []) + righe
+        fatte += a_capo_a_voci("Esercizi (casi):", [f"{k + 1} {e} ({r.totali[e]})" for k, e in enumerate(r.esercizi)],
+                               larghezza)
+    a_capo = (lambda x, rientro="": textwrap.wrap(x, larghezza, subsequent_indent=rientro) or [""]) \
+        if larghezza else (lambda x, rientro="": [x])
+    fatte += a_capo("In ogni casella i casi superati; nc: non compila, -: manca il file.")
+    fatte += a_capo(voti.descrizione(r.regola))
+    if len(r.esercizi) > 0 and r.righe_di == "studente":
+        fatte.append("Per esercizio:")
+        for es in per_esercizio(r):
+            fatte += a_capo(f"  {es.nome}: {in_vista(riassunto_esercizio(es))}", "      ")
     if r.ignorati:
-        righe.append("Non verificati:")
-        righe += [f"  {in_vista(p)}: {in_vista(m)}" for p, m in r.ignorati]
-    return righe
+        fatte.append("Non verificati:")
+        for p, m in r.ignorati:
+            fatte += a_capo(f"  {in_vista(p)}: {in_vista(m)}", "      ")
+    return fatte
 
 
 # --- risultati.csv -----------------------------------------------------------------
@@ -158,189 +329,56 @@ def campo_csv(x):
     return x
 
 
-def csv(r):
-    """risultati.csv: una riga per studente ed esercizio, separata da ;, UTF-8
-    con BOM e a capo \\r\\n, come se li aspettano Calc ed Excel in italiano."""
-    righe = [[r.righe_di, "esercizio", "compilato", "superati", "totale", "primo caso non superato"]]
-    for s in r.studenti:
-        for e in r.esercizi:
-            c = r.cella(s, e)
-            if c is None:
-                righe.append([s, e, "manca", 0, r.totali[e], ""])
-            else:
-                righe.append([s, e, "si'" if c.compilato else "no", c.superati, c.totale,
-                              c.primo_non_superato or ""])
-    testo = "".join(";".join(campo_csv(x) for x in riga) + "\r\n" for riga in righe)
+def campo(x):
+    """Un campo di risultati: un voto (float) come numero con la virgola, che
+    Calc ed Excel in italiano leggono come numero; il resto come campo_csv."""
+    if isinstance(x, float):
+        return voti.testo(x)
+    return campo_csv(x)
+
+
+def file_csv(righe):
+    """Le righe separate da ;, UTF-8 con BOM e a capo \r\n, come se li
+    aspettano Calc ed Excel in italiano."""
+    testo = "".join(";".join(campo(x) for x in riga) + "\r\n" for riga in righe)
     return "\ufeff".encode() + testo.encode("utf-8")
 
 
-# --- risultati.html ----------------------------------------------------------------
-
-STILE = """
-:root { --tutti: #d3ecd9; --tutti-t: #0f5132; --alcuni: #fff1c2; --alcuni-t: #5c4400;
-        --nessuno: #f8d4d8; --nessuno-t: #842029; --manca: #e6e8eb; --manca-t: #3d434a; }
-body { font-family: system-ui, sans-serif; margin: 1.5rem; color: #1b1b1b; line-height: 1.4; }
-h1 { font-size: 1.4rem; margin: 0 0 .3rem; }
-h2 { font-size: 1.15rem; margin: 0 0 .4rem; }
-.riassunto, .aiuto { margin: .2rem 0 .8rem; }
-table.griglia { border-collapse: collapse; margin: .5rem 0; }
-.griglia caption { text-align: left; font-weight: bold; padding-bottom: .3rem; }
-.griglia th, .griglia td { border: 1px solid #8a8f96; padding: .25rem .5rem; text-align: left; vertical-align: top; }
-.griglia thead th { background: #f1f3f5; overflow-wrap: anywhere; }
-.griglia tbody th { font-weight: normal; overflow-wrap: anywhere; }
-.griglia td a { display: block; color: inherit; text-decoration: none; }
-.griglia td a:hover, .griglia td a:focus { text-decoration: underline; outline: 2px solid #1b1b1b; }
-.tutti { background: var(--tutti); color: var(--tutti-t); }
-.alcuni { background: var(--alcuni); color: var(--alcuni-t); }
-.nessuno, .non-compila { background: var(--nessuno); color: var(--nessuno-t); }
-.manca { background: var(--manca); color: var(--manca-t); font-style: italic; }
-.parola { font-weight: bold; }
-.griglia .numeri { display: block; }
-ul.legenda { list-style: none; padding: 0; margin: .4rem 0 1rem; }
-ul.legenda li { margin: .15rem 0; }
-ul.legenda span { display: inline-block; min-width: 9.5rem; padding: 0 .4rem; border: 1px solid #8a8f96; }
-.rapporto { border-top: 2px solid #1b1b1b; margin-top: 1.2rem; padding-top: .6rem; }
-.caso { margin: .5rem 0; }
-.verdetto { margin: 0; font-family: ui-monospace, monospace; white-space: pre; }
-.verdetto.no { color: var(--nessuno-t); font-weight: bold; }
-pre { font-family: ui-monospace, monospace; font-size: .85rem; margin: .2rem 0 .2rem 1.5rem;
-      padding: .3rem .5rem; background: #f6f7f8; border-left: 3px solid #c4c8cd; overflow-x: auto; }
-pre .prosa { white-space: pre-wrap; overflow-wrap: anywhere; }
-a.su { font-size: .9rem; }
-@media screen {
-  .rapporto { display: none; }
-  .rapporto:target { display: block; }
-}
-@media print {
-  @page { size: A4; margin: 12mm; }
-  body { margin: 0; font-size: 9pt; }
-  * { -webkit-print-color-adjust: exact; print-color-adjust: exact; }
-  .aiuto, a.su { display: none; }
-  table.griglia { width: 100%; }
-  .griglia th, .griglia td { padding: 1mm 1.5mm; }
-  .rapporti { break-before: page; }
-  .rapporto { display: block; margin-top: 5mm; }
-  .rapporto h2 { break-after: avoid; }
-  .caso, .compilazione { break-inside: avoid; }
-  pre { font-size: 7.5pt; white-space: pre-wrap; overflow-wrap: anywhere; overflow: visible; }
-}
-"""
-
-PAROLE = {"tutti": "tutti superati", "alcuni": "superati", "nessuno": "nessuno superato",
-          "non-compila": "non compila", "manca": "manca il file"}
-
-LEGENDA = [("tutti", "tutti i casi superati"),
-           ("alcuni", "alcuni casi superati, altri no"),
-           ("nessuno", "nessun caso superato"),
-           ("non-compila", "il file non si compila: nessun caso provato"),
-           ("manca", "lo studente non ha il file dell'esercizio")]
+def voto_o_niente(v):
+    return "" if v is None else float(v)
 
 
-def e(testo, tabulazioni=False):
-    """Un testo venuto da fuori, in vista e sicuro dentro la pagina."""
-    return html.escape(in_vista(testo, tabulazioni), quote=True)
-
-
-def etichetta(cella):
-    """Le parole di una casella: prima lo stato, poi i numeri."""
-    s = stato(cella)
-    if s in ("manca", "non-compila"):
-        return PAROLE[s], ""
-    return PAROLE[s], f"{cella.superati} su {cella.totale}"
-
-
-# Le righe che sono frasi vanno a capo come un testo; le altre (il dialogo, la
-# differenza con il segno ^ sotto, i messaggi del compilatore) restano intere,
-# e sullo schermo il blocco scorre di lato. Sulla carta va a capo tutto.
-PROSA = ("Suggerimento: ", "Nota: ", "Errore di compilazione: ", "Non posso provare ")
-
-
-def blocco(righe, classe):
-    return (f'<pre class="{classe}">'
-            + "\n".join(f'<span class="prosa">{e(x, tabulazioni=True)}</span>' if x.startswith(PROSA)
-                        else e(x, tabulazioni=True) for x in righe) + "</pre>")
-
-
-def rapporto_html(r, i, j, studente, esercizio, cella):
-    parti = [f'<section class="rapporto" id="r{i}-{j}" aria-labelledby="t{i}-{j}">',
-             f'<h2 id="t{i}-{j}">{e(studente)} &middot; {html.escape(esercizio)}</h2>',
-             f'<p>File {e(cella.file)}: <span class="parola">{" ".join(etichetta(cella)).strip()}</span>.</p>']
-    if cella.compilazione:
-        parti.append(blocco(cella.compilazione, "compilazione"))
-    for c in cella.casi:
-        verdetto = "superato    " if c.superato else "NON SUPERATO"
-        parti.append(f'<div class="caso"><p class="verdetto{"" if c.superato else " no"}">'
-                     f'{verdetto}  {e(c.nome)}</p>')
-        if c.righe:
-            parti.append(blocco(c.righe, "righe"))
-        parti.append("</div>")
-    parti.append('<p><a class="su" href="#griglia">Torna alla griglia</a></p></section>')
-    return "\n".join(parti)
-
-
-def pagina(r):
-    """risultati.html: la griglia colorata e scritta a parole, la legenda, e il
-    rapporto di ogni casella, che si apre con un clic (senza script: :target)
-    e nella stampa compare tutto. Nessuna risorsa esterna: lo stile e' qui, e
-    la Content-Security-Policy vieta al browser di caricare qualunque altra cosa."""
-    n_file = len(r.celle)
-    if r.righe_di == "studente":
-        quanti = (f"{len(r.studenti)} {'studente' if len(r.studenti) == 1 else 'studenti'}, "
-                  f"{len(r.esercizi)} {'esercizio' if len(r.esercizi) == 1 else 'esercizi'}, "
-                  f"{n_file} file verificati")
-    else:
-        quanti = f"{n_file} file verificati sui casi di {html.escape(r.esercizi[0])}"
-    testa = "".join(f'<th scope="col">{html.escape(x)}</th>' for x in r.esercizi)
-    righe, rapporti = [], []
-    for i, s in enumerate(r.studenti):
-        caselle = []
-        for j, x in enumerate(r.esercizi):
-            c = r.cella(s, x)
-            stato_, (parola, numeri) = stato(c), etichetta(c)
-            testo = f'<span class="parola">{parola}</span>' + (f' <span class="numeri">{numeri}</span>' if numeri else "")
+def csv(r):
+    """risultati.csv: una riga per studente ed esercizio."""
+    righe = [[r.righe_di, "esercizio", "compilato", "superati", "totale", "primo caso non superato", "voto"]]
+    for s in r.studenti:
+        for e in r.esercizi:
+            c = r.cella(s, e)
+            voto = voto_o_niente(r.voto_del_file(s, e))
             if c is None:
-                caselle.append(f'<td class="{stato_}">{testo}</td>')
+                righe.append([s, e, "manca", 0, r.totali[e], "", voto])
             else:
-                descrizione = f"{e(s)}, {html.escape(x)}: {parola} {numeri}".strip()
-                caselle.append(f'<td class="{stato_}"><a href="#r{i}-{j}" '
-                               f'aria-label="{descrizione}; apri il rapporto">{testo}</a></td>')
-                rapporti.append(rapporto_html(r, i, j, s, x, c))
-        righe.append(f'<tr><th scope="row">{e(s)}</th>{"".join(caselle)}</tr>')
-    legenda = "".join(f'<li><span class="{k}">{PAROLE[k]}</span> {spiegazione}</li>'
-                      for k, spiegazione in LEGENDA)
-    ignorati = ""
-    if r.ignorati:
-        ignorati = ("<h2>Non verificati</h2><ul class=\"ignorati\">"
-                    + "".join(f"<li>{e(p)}: {e(m)}</li>" for p, m in r.ignorati) + "</ul>")
-    return f"""<!DOCTYPE html>
-<html lang="it">
-<head>
-<meta charset="utf-8">
-<meta http-equiv="Content-Security-Policy" content="default-src 'none'; style-src 'unsafe-inline'">
-<meta name="viewport" content="width=device-width, initial-scale=1">
-<title>Risultati: {e(r.titolo)}</title>
-<style>{STILE}</style>
-</head>
-<body>
-<h1>Risultati della verifica: {e(r.titolo)}</h1>
-<p class="riassunto">{quanti}.</p>
-<p class="aiuto">Un clic su una casella apre il rapporto di quel file, caso per caso, come lo \
-mostra ./verifica al terminale (· spazio, \\n a capo, \\t tabulazione).</p>
-<table class="griglia" id="griglia">
-<caption>Casi superati per {r.righe_di} ed esercizio</caption>
-<thead><tr><th scope="col">{r.righe_di.capitalize()}</th>{testa}</tr></thead>
-<tbody>
-{chr(10).join(righe)}
-</tbody>
-</table>
-<ul class="legenda">{legenda}</ul>
-{ignorati}
-<div class="rapporti">
-{chr(10).join(rapporti)}
-</div>
-</body>
-</html>
-"""
+                righe.append([s, e, "si'" if c.compilato else "no", c.superati, c.totale,
+                              c.primo_non_superato or "", voto])
+    return file_csv(righe)
+
+
+def csv_studenti(r):
+    """risultati-studenti.csv: una riga per studente, una colonna per esercizio
+    (i casi superati, "non compila" o "manca"), poi i totali e il voto."""
+    codici = bool(r.codici)
+    righe = [[r.righe_di] + (["numero in Moodle"] if codici else []) + list(r.esercizi)
+             + ["casi superati", "casi", "esercizi con tutti i casi", "voto"]]
+    for s in r.studenti:
+        caselle = []
+        for e in r.esercizi:
+            c = r.cella(s, e)
+            caselle.append("manca" if c is None else c.superati if c.compilato else "non compila")
+        superati, casi = r.casi_superati(s)
+        completi = sum(1 for e in r.esercizi if r.cella(s, e) is not None and r.cella(s, e).tutto_bene)
+        righe.append([s] + ([r.codici.get(s, "")] if codici else []) + caselle
+                     + [superati, casi, completi, voto_o_niente(r.voto(s))])
+    return file_csv(righe)
 
 
 # --- dove vanno --------------------------------------------------------------------
@@ -351,25 +389,88 @@ def dentro(cartella, altra):
     return os.path.commonpath([a, b]) == b
 
 
-def scrivi_rapporti(r, cartella):
+def maschera():
+    """La umask del processo (per leggerla la si cambia e la si rimette)."""
+    m = os.umask(0)
+    os.umask(m)
+    return m
+
+
+def scrivi_file(percorso, contenuto):
+    """Scrive il file in modo che compaia intero o non cambi, con i permessi
+    di un file nuovo qualsiasi."""
+    fd, provvisorio = tempfile.mkstemp(dir=os.path.dirname(percorso) or ".", prefix="." + os.path.basename(percorso))
+    try:
+        with os.fdopen(fd, "wb") as f:
+            f.write(contenuto)
+        os.chmod(provvisorio, 0o666 & ~maschera())
+        os.replace(provvisorio, percorso)
+    except BaseException:
+        os.unlink(provvisorio)
+        raise
+
+
+def nome_di_file(nome, massimo=60):
+    """Un nome di file sicuro fatto dal nome di uno studente: lettere, cifre,
+    spazi e pochi segni; mai un separatore, mai un punto davanti."""
+    nome = re.sub("_+", "_", "".join(c if c.isalnum() or c in " -'," else "_" for c in nome))
+    nome = " ".join(nome.split())[:massimo].strip(" _")
+    return nome or "studente"
+
+
+def nomi_di_file(nomi):
+    """{nome: nome di file} sicuri e diversi fra loro, anche senza distinguere
+    maiuscole e minuscole (per chi li copia su Windows)."""
+    usati, fatti = set(), {}
+    for n in nomi:
+        base = nome_di_file(n)
+        scelto, k = base, 2
+        while scelto.casefold() in usati:
+            scelto, k = f"{base} {k}", k + 1
+        usati.add(scelto.casefold())
+        fatti[n] = scelto
+    return fatti
+
+
+def scrivi_cartella(percorso, file):
+    """La cartella con questi file ({nome: contenuto}) e nient'altro: si
+    prepara accanto e prende il posto di quella di prima in un colpo."""
+    accanto = tempfile.mkdtemp(dir=os.path.dirname(percorso) or ".", prefix="." + os.path.basename(percorso))
+    try:
+        for nome, contenuto in file.items():
+            scrivi_file(os.path.join(accanto, nome), contenuto)
+        os.chmod(accanto, 0o777 & ~maschera())
+        vecchia = None
+        if os.path.isdir(percorso) and not os.path.islink(percorso):
+            vecchia = tempfile.mkdtemp(dir=os.path.dirname(percorso) or ".", prefix=".vecchia-")
+            os.rename(percorso, os.path.join(vecchia, "x"))
+        os.rename(accanto, percorso)
+        if vecchia:
+            shutil.rmtree(vecchia, ignore_errors=True)
+    except BaseException:
+        shutil.rmtree(accanto, ignore_errors=True)
+        raise
+
+
+def scrivi_rapporti(r, cartella, classe=False, altri=()):
     """Scrive risultati.csv e risultati.html in `cartella` (creata se manca;
-    None o "": quella corrente); ognuno compare intero o non cambia. Rende i
-    due percorsi."""
+    None o "": quella corrente); con classe=True anche risultati-studenti.csv
+    e, in studenti/, il rapporto di ogni studente; poi gli `altri` file
+    ((nome, contenuto)). Ognuno compare intero o non cambia. Rende i percorsi."""
+    import pagina
     cartella = cartella or ""
     os.makedirs(cartella or ".", exist_ok=True)
-    maschera = os.umask(0)  # i permessi di un file nuovo qualsiasi
-    os.umask(maschera)
+    file = [(CSV, csv(r))]
+    if classe:
+        file.append((CSV_STUDENTI, csv_studenti(r)))
+    file += [(HTML, pagina.pagina(r).encode("utf-8"))] + list(altri)
     scritti = []
-    for nome, contenuto in ((CSV, csv(r)), (HTML, pagina(r).encode("utf-8"))):
-        percorso = os.path.join(cartella, nome)
-        fd, provvisorio = tempfile.mkstemp(dir=cartella or ".", prefix="." + nome)
-        try:
-            with os.fdopen(fd, "wb") as f:
-                f.write(contenuto)
-            os.chmod(provvisorio, 0o666 & ~maschera)
-            os.replace(provvisorio, percorso)
-        except BaseException:
-            os.unlink(provvisorio)
-            raise
-        scritti.append(percorso)
+    for nome, contenuto in file:
+        scrivi_file(os.path.join(cartella, nome), contenuto)
+        scritti.append(os.path.join(cartella, nome))
+    if classe:
+        nomi = nomi_di_file(r.studenti)
+        scrivi_cartella(os.path.join(cartella, STUDENTI),
+                        {nomi[s] + ".html": pagina.pagina_studente(r, s).encode("utf-8") for s in r.studenti})
+        scritti.append(os.path.join(cartella, STUDENTI) + os.sep)
     return scritti

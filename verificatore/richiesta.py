@@ -6,19 +6,26 @@ verifica stessa (verifica.py) e lo script che installa quello che serve
     ./verifica NOME                     consegna: il testo dell'esercizio
     ./verifica FILE                     file: l'esercizio e' il nome del file (mean_age.c)
     ./verifica NOME FILE                file
-    ./verifica NOME CARTELLA            cartella: i .c e .cpp di un esercizio
+    ./verifica NOME CARTELLA            cartella: i .c e .cpp di un esercizio; classe (con
+                                        l'esercizio) se ha sottocartelle o e' di Moodle
     ./verifica CARTELLA                 studente: i file di uno studente, uno per esercizio;
-                                        classe: una sottocartella per studente
+                                        classe: una sottocartella per studente, o le
+                                        consegne scaricate da Moodle
+    ./verifica [NOME] CONSEGNE.zip      classe: lo zip scaricato da Moodle
     --rapporti DOVE                     con una cartella: dove scrivere i rapporti
+    --scala, --non-compila, --manca, --tutto-o-niente   la regola del voto (voti.py)
+    --foglio FOGLIO.csv, --colonne "A;B;C"   il foglio dei voti di Moodle da compilare
     ./verifica --vpl DEST [NOME...]     vpl
 """
 
 import difflib
 import os
 from dataclasses import dataclass, field
-from typing import List, Optional
+from typing import List, Optional, Tuple
 
 import modello
+import moodle
+import voti
 
 SORGENTI = (".c", ".cpp", ".cc", ".cxx")
 
@@ -31,6 +38,9 @@ class Richiesta:
     rapporti: Optional[str] = None  # --rapporti DOVE
     messaggio: str = ""  # per "errore": che cosa non va (poi si mostra l'uso)
     altri: List[str] = field(default_factory=list)  # per "vpl": i suoi argomenti
+    regola: voti.Regola = field(default_factory=voti.Regola)  # il voto proposto
+    foglio: Optional[str] = None  # --foglio: il foglio dei voti di Moodle
+    colonne: Optional[Tuple[str, ...]] = None  # --colonne: le sue intestazioni (identificativo, voto, commenti)
 
 
 def vicino(nome):
@@ -59,29 +69,49 @@ def sottocartelle(cartella):
         return []
 
 
-def togli_rapporti(argomenti):
-    """(la cartella di --rapporti DOVE o --rapporti=DOVE, o None; gli altri argomenti)."""
-    uscita, altri, resto = None, [], list(argomenti)
+# Le opzioni con un valore (--rapporti DOVE o --rapporti=DOVE) e quelle senza.
+CON_VALORE = ("--rapporti", "--foglio", "--colonne", "--scala", "--non-compila", "--manca")
+SENZA_VALORE = ("--tutto-o-niente",)
+
+
+def togli_opzioni(argomenti):
+    """({opzione: valore, o True per quelle senza}; gli altri argomenti)."""
+    opzioni, altri, resto = {}, [], list(argomenti)
     while resto:
         a = resto.pop(0)
-        if a == "--rapporti" and resto:
-            uscita = resto.pop(0)
-        elif a.startswith("--rapporti="):
-            uscita = a.split("=", 1)[1]
+        nome, uguale, valore = a.partition("=")
+        if nome in CON_VALORE and (uguale or resto):
+            opzioni[nome] = valore if uguale else resto.pop(0)
+        elif a in SENZA_VALORE:
+            opzioni[a] = True
         else:
             altri.append(a)
-    return uscita, altri
+    return opzioni, altri
+
+
+def e_una_classe(cartella):
+    """Una cartella con sottocartelle (gli studenti) o con le consegne scaricate da Moodle."""
+    try:
+        nomi = os.listdir(cartella)
+    except OSError:
+        return False
+    return bool(sottocartelle(cartella)) or any(moodle.voce_di_moodle(n) for n in nomi)
+
+
+def e_uno_zip(percorso):
+    return percorso.lower().endswith(".zip") and os.path.isfile(percorso)
 
 
 def leggi(argomenti):
     """La Richiesta degli argomenti."""
     if argomenti[:1] == ["--vpl"]:
         return Richiesta("vpl", altri=list(argomenti[1:]))
-    rapporti, argomenti = togli_rapporti(argomenti)
+    opzioni, argomenti = togli_opzioni(argomenti)
+    rapporti = opzioni.get("--rapporti")
     tutti = modello.esercizi()
     if not argomenti or argomenti[0] in ("-h", "--help", "--aiuto"):
-        if rapporti is not None:
-            return Richiesta("errore", messaggio="--rapporti vale solo con una cartella da verificare.")
+        if opzioni:
+            return Richiesta("errore", messaggio=f"{next(iter(opzioni))} vale solo con una cartella da verificare.")
         return Richiesta("uso")
     if len(argomenti) > 2:
         return Richiesta("errore", messaggio="Troppi argomenti.")
@@ -89,12 +119,18 @@ def leggi(argomenti):
     if len(argomenti) == 2:
         if primo not in tutti:
             return Richiesta("errore", messaggio=sconosciuto(primo))
-        cosa = "cartella" if os.path.isdir(argomenti[1]) else "file"
-        r = Richiesta(cosa, primo, argomenti[1], rapporti)
+        secondo = argomenti[1]
+        if e_uno_zip(secondo) or (os.path.isdir(secondo) and e_una_classe(secondo)):
+            cosa = "classe"
+        else:
+            cosa = "cartella" if os.path.isdir(secondo) else "file"
+        r = Richiesta(cosa, primo, secondo, rapporti)
     elif primo in tutti:
         r = Richiesta("consegna", primo)
     elif os.path.isdir(primo):
-        r = Richiesta("classe" if sottocartelle(primo) else "studente", percorso=primo, rapporti=rapporti)
+        r = Richiesta("classe" if e_una_classe(primo) else "studente", percorso=primo, rapporti=rapporti)
+    elif e_uno_zip(primo):
+        r = Richiesta("classe", percorso=primo, rapporti=rapporti)
     elif os.path.lexists(primo) or primo.endswith(SORGENTI):
         if esercizio_del_file(primo) is None:
             simile = vicino(os.path.splitext(os.path.basename(primo))[0])
@@ -104,6 +140,17 @@ def leggi(argomenti):
         r = Richiesta("file", esercizio_del_file(primo), primo, rapporti)
     else:
         return Richiesta("errore", messaggio=sconosciuto(primo))
-    if r.rapporti is not None and r.cosa not in ("cartella", "studente", "classe"):
-        return Richiesta("errore", messaggio="--rapporti vale solo con una cartella da verificare.")
+    if opzioni and r.cosa not in ("cartella", "studente", "classe"):
+        return Richiesta("errore", messaggio=f"{next(iter(opzioni))} vale solo con una cartella da verificare.")
+    try:
+        r.regola = voti.regola(opzioni.get("--scala"), opzioni.get("--non-compila"), opzioni.get("--manca"),
+                               bool(opzioni.get("--tutto-o-niente")))
+    except voti.RegolaSbagliata as e:
+        return Richiesta("errore", messaggio=str(e) + ".")
+    r.foglio = opzioni.get("--foglio")
+    if "--colonne" in opzioni:
+        r.colonne = tuple(x.strip() for x in opzioni["--colonne"].split(";"))
+        if len(r.colonne) not in (2, 3) or not all(r.colonne):
+            return Richiesta("errore", messaggio="--colonne vuole le intestazioni del foglio dei voti separate da ;, "
+                             "nell'ordine: identificativo, voto e (se c'e') commenti.")
     return r

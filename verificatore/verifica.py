@@ -7,10 +7,10 @@ descrive) come alla tastiera, e dice quali supera.
     ./verifica NOME                la consegna dell'esercizio
     ./verifica NOME FILE           FILE: sorgente .c o .cpp, oppure un eseguibile
     ./verifica NOME CARTELLA       ogni .c e .cpp della cartella, in una tabella
-    ./verifica CARTELLA            una classe: una cartella per studente, con i
-                                   file degli esercizi (mean_age.c, ...), in una griglia
-    --rapporti DOVE                con una cartella: dove scrivere risultati.csv e
-                                   risultati.html (rapporti.py), se no qui
+    ./verifica CARTELLA            i file di uno studente, o una classe: una cartella
+                                   per studente, o le consegne scaricate da Moodle
+                                   (anche lo zip), in una griglia (classe.py)
+    --rapporti DOVE                con una cartella: dove scrivere i rapporti, se no qui
     ./verifica --vpl DEST [NOME...]  gli esercizi come attivita' VPL (vpl.py)
 
 Stato di uscita: 0 tutti i casi superati, 1 qualche caso non superato (o un
@@ -31,7 +31,7 @@ import stat
 import subprocess
 import sys
 from dataclasses import dataclass, field
-from typing import List, Optional
+from typing import List
 
 import casi
 import gabbia
@@ -324,8 +324,9 @@ def righe_prima_dei_casi(v):
 
 
 def righe_dei_casi(v):
-    """Per ogni caso (CasoGiudicato, le righe sotto il verdetto)."""
-    return [(r, r.righe) for r in v.casi]
+    """Per ogni caso (CasoGiudicato, le righe sotto il verdetto); un difetto
+    comune a piu' casi si spiega una volta sola."""
+    return rapporti.casi_raggruppati(v.casi)
 
 
 def scrivi_verifica(v, scrivi=print):
@@ -347,203 +348,6 @@ def uno_studente(nome, file):
     return 0 if v.tutto_bene else 1
 
 
-def sorgenti_della_cartella(cartella):
-    """I .c e .cpp della cartella (anche collegamenti e file speciali: la
-    verifica li rifiuta uno per uno), senza le cartelle."""
-    trovati = []
-    for f in sorted(os.listdir(cartella)):
-        if f.endswith(SORGENTI):
-            try:
-                if stat.S_ISDIR(os.lstat(os.path.join(cartella, f)).st_mode):
-                    continue
-            except OSError:
-                continue
-            trovati.append(f)
-    return trovati
-
-
-def riga_della_tabella(v, nome):
-    if not v.compilato:
-        return (nome, "no", f"0 su {v.totale}", "-")
-    return (nome, "si'", f"{v.superati} su {v.totale}", v.primo_non_superato or "-")
-
-
-def scrivi_tabella(righe, scrivi=print):
-    intestazione = ("File", "Compilato", "Casi superati", "Primo caso non superato")
-    larghezze = [max(len(r[k]) for r in righe + [intestazione]) for k in range(4)]
-    for r in [intestazione] + righe:
-        scrivi("  ".join(x.ljust(n) for x, n in zip(r, larghezze)).rstrip())
-
-
-def a_che_punto(testo=None):
-    """Una riga che si riscrive su standard error, solo per chi guarda."""
-    if sys.stderr.isatty():
-        print(f"\r{testo}\x1b[K" if testo else "\r\x1b[K", end="", file=sys.stderr, flush=True)
-
-
-def una_classe(nome, cartella, uscita):
-    file = sorgenti_della_cartella(cartella)
-    if not file:
-        print(f"Nella cartella {nome_leggibile(cartella)} non ci sono file .c o .cpp.")
-        return 2
-    casi = casi_dell_esercizio(nome)
-    r = rapporti.Risultati(titolo(cartella), file, [nome], {nome: len(casi)}, {}, righe_di="file")
-    righe = []
-    for k, f in enumerate(file, 1):
-        a_che_punto(f"Verifico {nome_leggibile(f)} ({k} di {len(file)})...")
-        v = verifica_file(nome, os.path.join(cartella, f), casi)
-        r.celle[f, nome] = cella_dei_rapporti(v, f)
-        righe.append(riga_della_tabella(v, nome_leggibile(f)))
-    a_che_punto()
-    scrivi_tabella(righe)
-    scrivi_rapporti(r, uscita)
-    return 0 if r.tutto_bene else 1
-
-
-# --- una classe intera ---------------------------------------------------------
-
-def titolo(cartella):
-    return os.path.basename(os.path.abspath(cartella)) or cartella
-
-
-def cella_dei_rapporti(v, mostrato):
-    """Una Verifica come casella dei rapporti, con le righe del terminale."""
-    return rapporti.Cella(mostrato, v.compilato, v.totale, righe_prima_dei_casi(v),
-                          [rapporti.CasoProvato(r.nome, r.superato, righe) for r, righe in righe_dei_casi(v)])
-
-
-def file_di(cartella, mostrato="", studente=None, trovati=None, ignorati=None):
-    """I file degli esercizi in una cartella (mean_age.c, times_table.cpp):
-    (trovati {(studente, esercizio): percorso}, ignorati [(percorso mostrato,
-    perche' non si verifica)]). I nomi che cominciano con un punto (.DS_Store)
-    non si guardano."""
-    trovati = {} if trovati is None else trovati
-    ignorati = [] if ignorati is None else ignorati
-    tutti = esercizi()
-    try:
-        voci = sorted(os.listdir(cartella))
-    except OSError as e:
-        ignorati.append(((mostrato or cartella) + "/", f"non si puo' leggere ({e.strerror})"))
-        return trovati, ignorati
-    for f in voci:
-        base, estensione = os.path.splitext(f)
-        dove = os.path.join(mostrato, f)
-        if f.startswith("."):
-            continue
-        if os.path.isdir(os.path.join(cartella, f)):
-            ignorati.append((dove + "/", "e' una cartella: i file vanno direttamente in quella dello studente"))
-        elif estensione not in SORGENTI:
-            ignorati.append((dove, "non e' un sorgente .c o .cpp"))
-        elif base not in tutti:
-            ignorati.append((dove, richiesta.sconosciuto(base, "nessun esercizio si chiama")))
-        elif (studente, base) in trovati:
-            ignorati.append((dove, f"c'e' gia' {os.path.basename(trovati[studente, base])}"))
-        else:
-            trovati[studente, base] = os.path.join(cartella, f)
-    return trovati, ignorati
-
-
-def file_della_classe(cartella):
-    """Chi ha scritto che cosa: (studenti, {(studente, esercizio): file},
-    [(percorso, perche' non si verifica)]). Ogni sottocartella e' uno studente
-    e i suoi file hanno il nome dell'esercizio (file_di)."""
-    studenti, trovati, ignorati = [], {}, []
-    for s in sorted(os.listdir(cartella), key=lambda x: (x.casefold(), x)):
-        percorso = os.path.join(cartella, s)
-        if s.startswith("."):
-            continue
-        if os.path.islink(percorso) or not os.path.isdir(percorso):
-            ignorati.append((s, "non e' la cartella di uno studente"))
-            continue
-        studenti.append(s)
-        file_di(percorso, s, s, trovati, ignorati)
-    return studenti, trovati, ignorati
-
-
-def uno_studente_tutti_gli_esercizi(cartella, uscita):
-    """La cartella di uno studente, con i file di piu' esercizi: il rapporto di
-    ogni file, poi una riga per file (e i rapporti, con --rapporti)."""
-    trovati, ignorati = file_di(cartella)
-    if not trovati:
-        print(f"Nella cartella {nome_leggibile(cartella)} non c'e' nessun file con il nome di un esercizio "
-              "(mean_age.c, times_table.cpp...).")
-        for p, m in ignorati:
-            print(f"  {nome_leggibile(p)}: {leggibile(m)}")
-        return 2
-    messaggio = next((m for m in [manca_faketime(casi_dell_esercizio(e)) for _, e in trovati]
-                      + [manca_qualcosa(f) for f in trovati.values()] if m), None)
-    if messaggio:
-        print(messaggio)
-        return 2
-    avvisa_se_senza_gabbia()
-    celle, righe = {}, []
-    for (_, e), file in sorted(trovati.items(), key=lambda x: list(esercizi()).index(x[0][1])):
-        v = verifica_file(e, file)
-        scrivi_verifica(v)
-        print()
-        celle[titolo(cartella), e] = cella_dei_rapporti(v, os.path.basename(file))
-        righe.append(riga_della_tabella(v, nome_leggibile(os.path.basename(file))))
-    scrivi_tabella(righe)
-    for p, m in ignorati:
-        print(f"Non verificato: {nome_leggibile(p)}: {leggibile(m)}")
-    colonne = [e for e in esercizi() if (titolo(cartella), e) in celle]
-    r = rapporti.Risultati(titolo(cartella), [titolo(cartella)], colonne, {e: len(casi_dell_esercizio(e)) for e in colonne},
-                           celle, ignorati)
-    if uscita is not None:
-        scrivi_rapporti(r, uscita)
-    return 0 if r.tutto_bene else 1
-
-
-def classe_intera(cartella, uscita):
-    tutti = esercizi()
-    studenti, trovati, ignorati = file_della_classe(cartella)
-    if not studenti:
-        print(f"Nella cartella {nome_leggibile(cartella)} non ci sono cartelle di studenti (una per studente, "
-              "con dentro i file degli esercizi: mean_age.c, times_table.cpp...).\n"
-              "Per i file di un esercizio solo, tutti in una cartella: ./verifica NOME CARTELLA")
-        return 2
-    colonne = [e for e in tutti if any(e == x for _, x in trovati)]
-    if not colonne:
-        print(f"Nelle cartelle degli studenti di {nome_leggibile(cartella)} non c'e' nessun file con il nome "
-              "di un esercizio (mean_age.c, times_table.cpp...):")
-        for p, m in ignorati:
-            print(f"  {nome_leggibile(p)}: {leggibile(m)}")
-        return 2
-    casi = {e: casi_dell_esercizio(e) for e in colonne}
-    messaggi = [manca_faketime(c) for c in casi.values()] + [manca_qualcosa(f) for f in trovati.values()]
-    messaggio = next((m for m in messaggi if m), None)
-    if messaggio:
-        print(messaggio)
-        return 2
-    avvisa_se_senza_gabbia()
-    r = rapporti.Risultati(titolo(cartella), studenti, colonne, {e: len(casi[e]) for e in colonne}, {}, ignorati)
-    da_fare = [(s, e) for s in studenti for e in colonne if (s, e) in trovati]
-    for k, (s, e) in enumerate(da_fare, 1):
-        mostrato = os.path.join(s, os.path.basename(trovati[s, e]))
-        a_che_punto(f"Verifico {nome_leggibile(mostrato)} ({k} di {len(da_fare)})...")
-        r.celle[s, e] = cella_dei_rapporti(verifica_file(e, trovati[s, e], casi[e]), mostrato)
-    a_che_punto()
-    larghezza = shutil.get_terminal_size().columns if sys.stdout.isatty() else None
-    for x in rapporti.griglia(r, larghezza):
-        print(x)
-    scrivi_rapporti(r, uscita)
-    return 0 if r.tutto_bene else 1
-
-
-def rapporti_fuori(uscita, cartella):
-    """Il messaggio se i rapporti finirebbero dentro la cartella verificata, se no None."""
-    if rapporti.dentro(uscita or ".", cartella):
-        return (f"I rapporti (risultati.csv, risultati.html) non si scrivono dentro la cartella verificata, "
-                f"{nome_leggibile(cartella)}" + ("" if uscita else ", e la cartella corrente e' li' dentro")
-                + ": scegli dove con --rapporti CARTELLA.")
-    os.makedirs(uscita or ".", exist_ok=True)  # se non si puo', meglio saperlo prima di verificare
-    return None
-
-
-def scrivi_rapporti(r, uscita):
-    print("I rapporti: " + ", ".join(nome_leggibile(p) for p in rapporti.scrivi_rapporti(r, uscita)))
-
-
 def uso():
     print("Uso:\n"
           "  ./verifica FILE            verifica una soluzione: il nome del file dice l'esercizio\n"
@@ -552,11 +356,16 @@ def uso():
           "  ./verifica NOME CARTELLA   verifica ogni .c e .cpp della cartella su un esercizio\n"
           "  ./verifica CARTELLA        i file di uno studente, uno per esercizio (mean_age.c...);\n"
           "                             oppure una classe: una sottocartella per studente\n"
+          "  ./verifica CONSEGNE.zip    una classe: le consegne scaricate da Moodle (anche scompattate)\n"
+          "  ./verifica NOME CLASSE     una classe, un esercizio: vale ogni .c e .cpp di ogni studente\n"
           "  ./verifica NOME            mostra la consegna dell'esercizio\n"
           "  ./verifica --vpl DESTINAZIONE [NOME...]   gli esercizi come attivita' VPL di Moodle\n"
-          "Con una classe, o con NOME CARTELLA, compare una griglia e si scrivono risultati.csv e\n"
-          "risultati.html nella cartella corrente, o in quella di --rapporti CARTELLA (mai in quella\n"
-          "verificata); con i file di uno studente, solo se c'e' --rapporti.\n"
+          "Con una classe, o con NOME CARTELLA, compare una griglia e si scrivono i rapporti\n"
+          "(risultati.csv, risultati.html...) nella cartella corrente, o in quella di --rapporti\n"
+          "CARTELLA (mai in quella verificata); con i file di uno studente, solo se c'e' --rapporti.\n"
+          "Il voto proposto: --scala 2-10, --non-compila VOTO, --manca VOTO|no, --tutto-o-niente.\n"
+          "Con Moodle: --foglio FOGLIO.csv (il foglio dei voti scaricato) lo compila; --colonne\n"
+          "\"Identifier;Grade;Feedback comments\" se le sue intestazioni sono in un'altra lingua.\n"
           "\nEsercizi:")
     cartella_prima = None
     for nome, cartella in esercizi().items():
@@ -589,16 +398,11 @@ def avvisa_se_senza_gabbia():
 def da_verificare(r):
     """Che cosa fa verificare la Richiesta: (i file, gli esercizi). Tutti e
     due vuoti se non si verifica nulla."""
-    if r.cosa == "classe":
-        _, trovati, _ = file_della_classe(r.percorso)
-        return list(trovati.values()), sorted({e for _, e in trovati})
-    if r.cosa == "studente":
-        trovati, _ = file_di(r.percorso)
-        return list(trovati.values()), sorted({e for _, e in trovati})
-    if r.cosa == "cartella":
-        return [os.path.join(r.percorso, f) for f in sorgenti_della_cartella(r.percorso)], [r.esercizio]
     if r.cosa == "file":
         return [r.percorso], [r.esercizio]
+    if r.cosa in ("classe", "studente", "cartella"):
+        import classe
+        return classe.da_verificare(r)
     return [], []
 
 
@@ -639,16 +443,6 @@ def un_file(nome, file):
     return uno_studente(nome, file)
 
 
-def una_cartella_di_un_esercizio(nome, cartella, uscita):
-    messaggio = manca_faketime(casi_dell_esercizio(nome)) or next(
-        (m for m in map(manca_qualcosa, sorgenti_della_cartella(cartella)) if m), None)
-    if messaggio:
-        print(messaggio)
-        return 2
-    avvisa_se_senza_gabbia()
-    return una_classe(nome, cartella, uscita)
-
-
 def main(argomenti):
     serve = argomenti[:1] == ["--serve"]
     r = richiesta.leggi(argomenti[1:] if serve else argomenti)
@@ -669,16 +463,8 @@ def main(argomenti):
         return consegna(r.esercizio)
     if r.cosa == "file":
         return un_file(r.esercizio, r.percorso)
-    if r.cosa in ("cartella", "classe") or r.rapporti is not None:
-        messaggio = rapporti_fuori(r.rapporti, r.percorso)
-        if messaggio:
-            print(messaggio)
-            return 2
-    if r.cosa == "cartella":
-        return una_cartella_di_un_esercizio(r.esercizio, r.percorso, r.rapporti)
-    if r.cosa == "studente":
-        return uno_studente_tutti_gli_esercizi(r.percorso, r.rapporti)
-    return classe_intera(r.percorso, r.rapporti)
+    import classe  # una cartella, o le consegne di Moodle
+    return classe.main(r)
 
 
 class Interrotta(Exception):
@@ -716,4 +502,5 @@ def avvia(argomenti):
 
 
 if __name__ == "__main__":
+    sys.modules["verifica"] = sys.modules[__name__]  # classe.py usa questo modulo, non una sua copia
     sys.exit(avvia(sys.argv[1:]))
