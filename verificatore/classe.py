@@ -61,14 +61,15 @@ class Consegne:
 
 # --- trovare i file --------------------------------------------------------------------
 
-def voci(cartella, mostrato, ignorati):
-    """I nomi da guardare in una cartella (senza ".", "~" e __MACOSX), in ordine."""
+def voci(cartella, mostrato, ignorati, salta=(".", "~")):
+    """I nomi da guardare in una cartella (senza quelli che cominciano con
+    `salta` e __MACOSX), in ordine."""
     try:
         nomi = sorted(os.listdir(cartella))
     except OSError as e:
         ignorati.append(((mostrato or cartella) + "/", f"non si puo' leggere ({e.strerror})"))
         return []
-    return [n for n in nomi if not n.startswith((".", "~")) and n != "__MACOSX"]
+    return [n for n in nomi if not n.startswith(salta) and n != "__MACOSX"]
 
 
 def scompatta(zip_, mostrato, limiti, ignorati):
@@ -144,7 +145,7 @@ def consegne_di_moodle(cartella, titolo, esercizio):
     valutazione anonima, "Participant") anche il numero."""
     c = Consegne(titolo)
     per_codice = {}
-    for n in voci(cartella, "", c.ignorati):
+    for n in voci(cartella, "", c.ignorati, salta="."):  # un nome puo' cominciare con ~
         v = moodle.voce_di_moodle(n)
         if v is None:
             c.ignorati.append((n, "non e' una consegna di Moodle (NOME_NUMERO_assignsubmission_...)"))

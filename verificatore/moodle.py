@@ -277,10 +277,10 @@ def leggi_foglio(contenuto, colonne=(IDENTIFICATIVO, VOTO, COMMENTI)):
     if storte:
         raise FoglioSbagliato(f"la riga {storte[0]} ha un numero di colonne diverso dall'intestazione")
     commenti = colonne[2] if len(colonne) > 2 else None
+    massimo = [k for k, x in enumerate(intestazione) if x.strip().casefold() == VOTO_MASSIMO.casefold()]
     return Foglio(intestazione, righe[1:], "\r\n" if "\r\n" in testo else "\n", testo.startswith('"'),
                   intestazione.index(colonne[0]), intestazione.index(colonne[1]),
-                  intestazione.index(commenti) if commenti in intestazione else None,
-                  intestazione.index(VOTO_MASSIMO) if VOTO_MASSIMO in intestazione else None)
+                  intestazione.index(commenti) if commenti in intestazione else None, (massimo or [None])[0])
 
 
 def id_della_riga(foglio, riga):
