@@ -514,8 +514,7 @@ def classe_intera(r):
         print(messaggio)
         return 2
     if foglio is not None and not c.codici:
-        print("--foglio vale solo con le consegne scaricate da Moodle (lo zip o la sua cartella): qui non ci sono "
-              "i numeri dei partecipanti.")
+        print(FOGLIO_SENZA_MOODLE)
         return 2
     if not c.studenti:
         print(f"In {nome_leggibile(r.percorso)} non ci sono studenti: ne' cartelle (una per studente, con dentro i "
@@ -552,8 +551,15 @@ def classe_intera(r):
     return 0 if risultati.tutto_bene else 1
 
 
+FOGLIO_SENZA_MOODLE = ("--foglio vale solo con le consegne scaricate da Moodle (lo zip o la sua cartella): qui non "
+                       "ci sono i numeri dei partecipanti.")
+
+
 def main(r):
     """La verifica di una Richiesta di una cartella (o dello zip di Moodle)."""
+    if r.foglio is not None and r.cosa != "classe":
+        print(FOGLIO_SENZA_MOODLE)
+        return 2
     if r.cosa != "studente" or r.rapporti is not None:  # i file di uno studente: i rapporti solo se chiesti
         messaggio = rapporti_fuori(r.rapporti, r.percorso)
         if messaggio:

@@ -280,6 +280,12 @@ COMANDI = [
      r"File +Compilato +Casi superati +Primo caso non superato\n"
      r"times_table\.c +si' +0 su 6 +n = 3\nmean_age\.c +si' +10 su 10 +-\n"
      r"Non verificato: appunti\.txt: non e' un sorgente \.c o \.cpp\n$"),
+    ("una regola del voto sbagliata", ["--scala", "10-2", "{t}/studente"], 2,
+     r"^--scala 10-2: il primo voto deve essere piu' basso del secondo\.\n\nUso:"),
+    ("il foglio dei voti senza le consegne di Moodle", ["--foglio", "{t}/voti.csv", "--rapporti", "{t}/r", "{t}/studente"], 2,
+     r"^--foglio vale solo con le consegne scaricate da Moodle"),
+    ("un'opzione della classe con un file solo", ["--manca", "no", "{soluzioni}/mean_age.c"], 2,
+     r"^--manca vale solo con una cartella da verificare\."),
     ("la consegna", ["mean_age"], 0, r"^# mean_age: "),
     ("come si usa", [], 0, r"^Uso:\n  \./verifica FILE "),
 ]
@@ -296,6 +302,8 @@ def comandi():
         variante(studente, "times_table.c", "c <= n; c++", "c < n; c++")
         with open(os.path.join(studente, "appunti.txt"), "w") as f:
             f.write("da fare\n")
+        with open(os.path.join(t, "voti.csv"), "w") as f:
+            f.write("\ufeffIdentifier,Grade,Feedback comments\nParticipant 1,,\n")
         for descrizione, argomenti, atteso, cercato in COMANDI:
             argomenti = [a.format(t=t, soluzioni=SOLUZIONI) for a in argomenti]
             stato, uscita = verifica(*argomenti)
@@ -329,7 +337,13 @@ def serve():
             (["uno.cpp"], []),  # il nome del file non e' quello di un esercizio
             (["classe/bruno/seed_demo.cpp"], ["gabbia", "c++", "orologio"]),  # il nome dice l'esercizio
             (["classe/anna"], ["gabbia", "cc"]),  # i file di uno studente
+            (["moodle.zip"], ["gabbia", "c++"]),  # le consegne di Moodle: quello che c'e' nello zip
+            (["seed_demo", "moodle.zip"], ["gabbia", "c++", "orologio"]),  # un esercizio: ogni sorgente
         ]
+        import zipfile
+        with zipfile.ZipFile(os.path.join(t, "moodle.zip"), "w") as z:
+            z.writestr("Rossi Mario_7_assignsubmission_file/mean_age.cpp", "int main() {}\n")
+            z.writestr("Bianchi Anna_8_assignsubmission_file_x.cpp", "int main() {}\n")
         falliti = 0
         for argomenti, atteso in casi:
             r = subprocess.run([sys.executable, os.path.join(QUI, "verifica.py"), "--serve", *argomenti],

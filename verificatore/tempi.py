@@ -1,11 +1,20 @@
 #!/usr/bin/env python3
 """Quanto ci mette ./verifica: ogni file sbagliato di mean_age (10 casi)
-giudicato per intero, compilazione compresa, e una cartella di 30 file con il
-comando vero. Accanto a ogni tempo l'obiettivo e il rapporto: un file sotto i
-2 secondi (tranne il ciclo che calcola senza fine, che si ferma dopo
-VERIFICA_ATTESA secondi per caso), la cartella sotto il minuto.
+giudicato per intero, compilazione compresa, una cartella di 30 file con il
+comando vero e una classe di 25 studenti per 25 esercizi (625 file). Accanto
+a ogni tempo l'obiettivo e il rapporto: un file sotto i 2 secondi (tranne il
+ciclo che calcola senza fine, che si ferma dopo VERIFICA_ATTESA secondi per
+caso), la cartella sotto il minuto, la classe sotto i 5 minuti.
 
-Uso: python3 verificatore/tempi.py
+La classe: per i 12 esercizi di prove/soluzioni/ ogni studente ha la soluzione
+giusta, o (uno su quattro) la stessa con un difetto; per gli altri 13 ha
+consegnato la soluzione di un altro esercizio, che non ne supera i casi. Ogni
+file e' diverso dagli altri (una riga di commento con il nome): nessuno si
+verifica una volta sola per due. Poi la stessa classe con solo cinque file
+diversi per esercizio (gli altri copiati): quelli uguali si verificano una
+volta. La macchina puo' essere occupata da altro: il carico e' scritto accanto.
+
+Uso: python3 verificatore/tempi.py [--solo-classe]
 """
 
 import os
@@ -62,7 +71,55 @@ def riga(cosa, secondi, obiettivo, esito):
     print(f"{cosa:<52} {secondi:6.2f} s  {obiettivo:>5}  {secondi / float(obiettivo.rstrip(' s')):5.2f}  {esito}")
 
 
+# Il difetto di uno studente su quattro, dove c'e': (esercizio, testo, al suo posto).
+DIFETTI = {"mean_age": VARIANTI[1][1:], "times_table": ("c <= n; c++", "c < n; c++"),
+           "star_grid": ("j < m", "j <= m"), "value_lister": ('"%i"', '"%d"'),
+           "even_in_range": ("i <= b", "i < b")}
+
+
+def classe(cartella, diversi=None):
+    """25 studenti per 25 esercizi in cartella; con `diversi` solo tanti file
+    diversi per esercizio (gli studenti li copiano a turno). Rende quanti
+    file ha scritto."""
+    import classe as c
+    soluzioni = {os.path.splitext(f)[0]: f for f in sorted(os.listdir(os.path.join(QUI, "prove", "soluzioni")))}
+    altre = list(soluzioni)
+    scritti = 0
+    for k in range(25):
+        studente = os.path.join(cartella, f"studente {k + 1:02d}")
+        os.makedirs(studente)
+        for j, e in enumerate(verifica.esercizi()):
+            propria = e in soluzioni
+            da = soluzioni[e] if propria else soluzioni[altre[j % len(altre)]]
+            with open(os.path.join(QUI, "prove", "soluzioni", da), encoding="latin-1") as f:
+                testo = f.read()
+            if propria and e in DIFETTI and k % 4 == 3:
+                testo = testo.replace(*DIFETTI[e])
+            chi = k if diversi is None else k % diversi
+            with open(os.path.join(studente, e + os.path.splitext(da)[1]), "w", encoding="latin-1") as f:
+                f.write(f"/* {chi} */\n" + testo)
+            scritti += 1
+    return scritti, c.IN_PARALLELO
+
+
+def misura_la_classe(cartella, diversi=None):
+    nome = os.path.join(cartella, "classe" if diversi is None else f"classe-{diversi}")
+    quanti, in_parallelo = classe(nome, diversi)
+    carico = os.getloadavg()[0]
+    inizio = time.monotonic()
+    r = subprocess.run([os.path.join(os.path.dirname(QUI), "verifica"), nome, "--rapporti", nome + "-rapporti"],
+                       capture_output=True, stdin=subprocess.DEVNULL)
+    secondi = time.monotonic() - inizio
+    cosa = f"25 x 25, {quanti} file" + (" diversi" if diversi is None else f", {diversi} diversi per esercizio")
+    riga(cosa, secondi, "300 s", f"stato {r.returncode}; {in_parallelo} insieme; carico prima {carico:.1f}")
+
+
 def main():
+    if sys.argv[1:] == ["--solo-classe"]:
+        with tempfile.TemporaryDirectory() as cartella:
+            misura_la_classe(cartella)
+            misura_la_classe(cartella, 5)
+        return
     motivo = gabbia.senza_gabbia()
     print(f"./verifica {ESERCIZIO}: 10 casi; gabbia: {'bwrap' if not motivo else 'nessuna (' + motivo + ')'}; "
           f"VERIFICA_ATTESA={terminale.ATTESA:g} s")
@@ -84,6 +141,8 @@ def main():
                            capture_output=True, stdin=subprocess.DEVNULL)
         secondi = time.monotonic() - inizio
         riga("./verifica mean_age CARTELLA, 30 file", secondi, "60 s", f"stato {r.returncode}")
+        misura_la_classe(cartella)
+        misura_la_classe(cartella, 5)
 
 
 if __name__ == "__main__":
