@@ -334,11 +334,27 @@ def cella_dei_rapporti(v, mostrato=None):
                           [rapporti.CasoProvato(c.nome, c.superato, c.righe, c.suggerimento) for c in v.casi])
 
 
-def serve_altro(esercizi, file):
-    """Il messaggio se manca qualcosa per verificare (libfaketime, un compilatore), se no None."""
+def verifica_se_si_puo(esercizi, lavori):
+    """(i casi di ogni esercizio, le Verifiche dei lavori [(esercizio,
+    percorso, percorso mostrato)]); None se manca qualcosa per verificare
+    (libfaketime, un compilatore), e lo dice."""
     messaggi = ([verifica.manca_faketime(verifica.casi_dell_esercizio(e)) for e in esercizi]
-                + [verifica.manca_qualcosa(f) for f in file])
-    return next((m for m in messaggi if m), None)
+                + [verifica.manca_qualcosa(p) for _, p, _ in lavori])
+    messaggio = next((m for m in messaggi if m), None)
+    if messaggio:
+        print(messaggio)
+        return None
+    verifica.avvisa_se_senza_gabbia()
+    casi = {e: verifica.casi_dell_esercizio(e) for e in esercizi}
+    return casi, verifica_tutti(lavori, casi)
+
+
+def nessun_file(frase, ignorati):
+    """Non c'e' nulla da verificare: la frase, poi il perche' di ogni file."""
+    print(frase)
+    for p, m in ignorati:
+        print(f"  {nome_leggibile(p)}: {leggibile(m)}")
+    return 2
 
 
 # --- le tabelle al terminale ---------------------------------------------------------
@@ -389,13 +405,10 @@ def una_cartella_di_un_esercizio(r):
     if not file:
         print(f"Nella cartella {nome_leggibile(cartella)} non ci sono file .c o .cpp.")
         return 2
-    messaggio = serve_altro([nome], file)
-    if messaggio:
-        print(messaggio)
+    fatto = verifica_se_si_puo([nome], [(nome, os.path.join(cartella, f), f) for f in file])
+    if fatto is None:
         return 2
-    verifica.avvisa_se_senza_gabbia()
-    casi = {nome: verifica.casi_dell_esercizio(nome)}
-    fatte = verifica_tutti([(nome, os.path.join(cartella, f), f) for f in file], casi)
+    casi, fatte = fatto
     risultati = rapporti.Risultati(os.path.basename(os.path.abspath(cartella)) or cartella, file, [nome],
                                    {nome: len(casi[nome])}, {(f, nome): cella_dei_rapporti(v) for f, v in zip(file, fatte)},
                                    righe_di="file", regola=r.regola)
@@ -410,20 +423,13 @@ def uno_studente_tutti_gli_esercizi(r):
     cartella = r.percorso
     c = consegne_dello_studente(cartella)
     if not c.file:
-        print(f"Nella cartella {nome_leggibile(cartella)} non c'e' nessun file con il nome di un esercizio "
-              "(mean_age.c, times_table.cpp...).")
-        for p, m in c.ignorati:
-            print(f"  {nome_leggibile(p)}: {leggibile(m)}")
-        return 2
-    messaggio = serve_altro(c.esercizi, [p for p, _ in c.file.values()])
-    if messaggio:
-        print(messaggio)
-        return 2
-    verifica.avvisa_se_senza_gabbia()
+        return nessun_file(f"Nella cartella {nome_leggibile(cartella)} non c'e' nessun file con il nome di un "
+                           "esercizio (mean_age.c, times_table.cpp...).", c.ignorati)
     colonne = c.esercizi
-    casi = {e: verifica.casi_dell_esercizio(e) for e in colonne}
-    lavori = [(e, *c.file[c.titolo, e]) for e in colonne]
-    fatte = verifica_tutti(lavori, casi)
+    fatto = verifica_se_si_puo(colonne, [(e, *c.file[c.titolo, e]) for e in colonne])
+    if fatto is None:
+        return 2
+    casi, fatte = fatto
     righe = []
     for v in fatte:
         verifica.scrivi_verifica(v)
@@ -517,28 +523,20 @@ def classe_intera(r):
         print(FOGLIO_SENZA_MOODLE)
         return 2
     if not c.studenti:
-        print(f"In {nome_leggibile(r.percorso)} non ci sono studenti: ne' cartelle (una per studente, con dentro i "
-              "file degli esercizi: mean_age.c, times_table.cpp...) ne' consegne scaricate da Moodle.\n"
-              "Per i file di un esercizio solo, tutti in una cartella: ./verifica NOME CARTELLA")
-        for p, m in c.ignorati:
-            print(f"  {nome_leggibile(p)}: {leggibile(m)}")
-        return 2
+        return nessun_file(f"In {nome_leggibile(r.percorso)} non ci sono studenti: ne' cartelle (una per studente, "
+                           "con dentro i file degli esercizi: mean_age.c, times_table.cpp...) ne' consegne scaricate "
+                           "da Moodle.\nPer i file di un esercizio solo, tutti in una cartella: ./verifica NOME "
+                           "CARTELLA", c.ignorati)
     colonne = [r.esercizio] if r.esercizio else c.esercizi
     if not c.file:
-        print(f"Fra le consegne di {nome_leggibile(r.percorso)} non c'e' nessun file "
-              + ("con il nome di un esercizio (mean_age.c, times_table.cpp...):" if not r.esercizio
-                 else "sorgente .c o .cpp:"))
-        for p, m in c.ignorati:
-            print(f"  {nome_leggibile(p)}: {leggibile(m)}")
-        return 2
-    messaggio = serve_altro(colonne, [p for p, _ in c.file.values()])
-    if messaggio:
-        print(messaggio)
-        return 2
-    verifica.avvisa_se_senza_gabbia()
-    casi = {e: verifica.casi_dell_esercizio(e) for e in colonne}
+        return nessun_file(f"Fra le consegne di {nome_leggibile(r.percorso)} non c'e' nessun file "
+                           + ("con il nome di un esercizio (mean_age.c, times_table.cpp...):" if not r.esercizio
+                              else "sorgente .c o .cpp:"), c.ignorati)
     chiavi = [(s, e) for s in c.studenti for e in colonne if (s, e) in c.file]
-    fatte = verifica_tutti([(e, *c.file[s, e]) for s, e in chiavi], casi)
+    fatto = verifica_se_si_puo(colonne, [(e, *c.file[s, e]) for s, e in chiavi])
+    if fatto is None:
+        return 2
+    casi, fatte = fatto
     risultati = rapporti.Risultati(c.titolo, c.studenti, colonne, {e: len(casi[e]) for e in colonne},
                                    {k: cella_dei_rapporti(v) for k, v in zip(chiavi, fatte)}, c.ignorati,
                                    regola=r.regola, codici=c.codici)

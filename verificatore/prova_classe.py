@@ -78,7 +78,7 @@ def risultati_a_mano():
 
 
 REGOLA = ("In ogni casella i casi superati; nc: non compila, -: manca il file.\n"
-          "Voto proposto da 2 a 10, arrotondato al mezzo voto: ogni esercizio vale 2 + 8 x (casi superati / casi "
+          "La regola del voto: da 2 a 10, arrotondato al mezzo voto; ogni esercizio vale 2 + 8 x (casi superati / casi "
           "dell'esercizio), cioe' 6 con meta' dei casi e 10 con tutti; un file che non compila vale 2, un esercizio "
           "non consegnato 2; il voto dello studente e' la media dei voti degli esercizi della griglia.")
 

@@ -20,7 +20,6 @@ zip dei commenti (descritte in cima a moodle.py).
 import csv
 import io
 import os
-import shutil
 import stat
 import subprocess
 import sys
@@ -213,16 +212,21 @@ def file_sotto(cartella):
     return sorted(os.path.relpath(os.path.join(d, n), cartella) for d, cc, ff in os.walk(cartella) for n in cc + ff)
 
 
+def scompatta_in(t, dati):
+    """Scompatta lo zip (i byte) in t/dentro con i limiti PICCOLI."""
+    zip_ = os.path.join(t, "ostile.zip")
+    with open(zip_, "wb") as f:
+        f.write(dati)
+    os.mkdir(os.path.join(t, "dentro"))
+    return moodle.scompatta(zip_, os.path.join(t, "dentro"), PICCOLI)
+
+
 def prova_zip():
     falliti = 0
     for cosa, voci, scartate in OSTILI:
         with tempfile.TemporaryDirectory() as t:
-            zip_ = os.path.join(t, "ostile.zip")
-            with open(zip_, "wb") as f:
-                f.write(zip_ostile(voci + [voce("buono/mean_age.c")]))
+            trovate = scompatta_in(t, zip_ostile(voci + [voce("buono/mean_age.c")]))
             dentro = os.path.join(t, "dentro")
-            os.mkdir(dentro)
-            trovate = moodle.scompatta(zip_, dentro, PICCOLI)
             perche = {n: scartate[n] if scartate.get(n, "\0") in m else m for n, m in trovate}
             collegamenti = [p for p in file_sotto(dentro) if os.path.islink(os.path.join(dentro, p))]
             fuori = [p for p in file_sotto(t) if not p.startswith("dentro") and p != "ostile.zip"]
@@ -233,12 +237,8 @@ def prova_zip():
                                  (scartate, [], [], True))
     for cosa, fai, parola in RIFIUTATI:
         with tempfile.TemporaryDirectory() as t:
-            zip_ = os.path.join(t, "ostile.zip")
-            with open(zip_, "wb") as f:
-                f.write(fai())
-            os.mkdir(os.path.join(t, "dentro"))
             try:
-                moodle.scompatta(zip_, os.path.join(t, "dentro"), PICCOLI)
+                scompatta_in(t, fai())
                 falliti += fallito(f"zip rifiutato: {cosa}", "scompattato", parola)
             except moodle.ZipRifiutato as e:
                 falliti += confronta(f"zip rifiutato: {cosa}", (parola in str(e), file_sotto(os.path.join(t, "dentro"))),

@@ -8,9 +8,10 @@ caso), la cartella sotto il minuto, la classe sotto i 5 minuti.
 
 La classe: per i 12 esercizi di prove/soluzioni/ ogni studente ha la soluzione
 giusta, o (uno su quattro) la stessa con un difetto; per gli altri 13 ha
-consegnato la soluzione di un altro esercizio, che non ne supera i casi. Ogni
-file e' diverso dagli altri (una riga di commento con il nome): nessuno si
-verifica una volta sola per due. Poi la stessa classe con solo cinque file
+consegnato un programma che scrive tale e quale il dialogo del primo caso
+dell'esercizio, leggendo una parola per risposta: supera quel caso, negli
+altri sbaglia dove il dialogo cambia. Ogni file e' diverso dagli altri (una
+riga di commento con il nome): nessuno si verifica una volta sola per due. Poi la stessa classe con solo cinque file
 diversi per esercizio (gli altri copiati): quelli uguali si verificano una
 volta. La macchina puo' essere occupata da altro: il carico e' scritto accanto.
 
@@ -77,26 +78,47 @@ DIFETTI = {"mean_age": VARIANTI[1][1:], "times_table": ("c <= n; c++", "c < n; c
            "even_in_range": ("i <= b", "i < b")}
 
 
+def come_il_primo_caso(esercizio):
+    """Un programma in C che scrive il dialogo del primo caso dell'esercizio,
+    leggendo una parola a ogni risposta (e scrivendo i file che il caso
+    vuole), senza guardare che cosa legge."""
+    import modello
+    c = modello.casi_dell_esercizio(esercizio)[0]
+
+    def stringa(b):
+        return '"' + "".join(chr(x) if 32 <= x < 127 and chr(x) not in '"\\?%' else "%%" if x == 37
+                             else f"\\{x:03o}" for x in b) + '"'
+    righe = ["#include <stdio.h>", "int main(void) {", "    char parola[100];"]
+    for scritto, risposta in c.passi:
+        righe.append(f"    printf({stringa(scritto)});")
+        if risposta is not None:
+            righe.append('    if (scanf("%99s", parola) != 1) return 0;')
+    for nome, contenuto in c.scritti.items():
+        righe.append(f'    {{ FILE *f = fopen({stringa(nome.encode())}, "w"); if (f) {{ fputs({stringa(contenuto)}, f); '
+                     "fclose(f); } }")
+    return "\n".join(righe + ["    return 0;", "}", ""]), ".c"
+
+
 def classe(cartella, diversi=None):
     """25 studenti per 25 esercizi in cartella; con `diversi` solo tanti file
     diversi per esercizio (gli studenti li copiano a turno). Rende quanti
     file ha scritto."""
     import classe as c
     soluzioni = {os.path.splitext(f)[0]: f for f in sorted(os.listdir(os.path.join(QUI, "prove", "soluzioni")))}
-    altre = list(soluzioni)
     scritti = 0
     for k in range(25):
         studente = os.path.join(cartella, f"studente {k + 1:02d}")
         os.makedirs(studente)
-        for j, e in enumerate(verifica.esercizi()):
-            propria = e in soluzioni
-            da = soluzioni[e] if propria else soluzioni[altre[j % len(altre)]]
-            with open(os.path.join(QUI, "prove", "soluzioni", da), encoding="latin-1") as f:
-                testo = f.read()
-            if propria and e in DIFETTI and k % 4 == 3:
-                testo = testo.replace(*DIFETTI[e])
+        for e in verifica.esercizi():
+            if e in soluzioni:
+                with open(os.path.join(QUI, "prove", "soluzioni", soluzioni[e]), encoding="latin-1") as f:
+                    testo, estensione = f.read(), os.path.splitext(soluzioni[e])[1]
+                if e in DIFETTI and k % 4 == 3:
+                    testo = testo.replace(*DIFETTI[e])
+            else:
+                testo, estensione = come_il_primo_caso(e)
             chi = k if diversi is None else k % diversi
-            with open(os.path.join(studente, e + os.path.splitext(da)[1]), "w", encoding="latin-1") as f:
+            with open(os.path.join(studente, e + estensione), "w", encoding="latin-1") as f:
                 f.write(f"/* {chi} */\n" + testo)
             scritti += 1
     return scritti, c.IN_PARALLELO
@@ -106,12 +128,18 @@ def misura_la_classe(cartella, diversi=None):
     nome = os.path.join(cartella, "classe" if diversi is None else f"classe-{diversi}")
     quanti, in_parallelo = classe(nome, diversi)
     carico = os.getloadavg()[0]
-    inizio = time.monotonic()
+    inizio, prima = time.monotonic(), os.times()
     r = subprocess.run([os.path.join(os.path.dirname(QUI), "verifica"), nome, "--rapporti", nome + "-rapporti"],
                        capture_output=True, stdin=subprocess.DEVNULL)
-    secondi = time.monotonic() - inizio
+    secondi, dopo = time.monotonic() - inizio, os.times()
+    # il tempo di CPU di ./verifica e dei suoi processi: diviso per i processori,
+    # quanto ci vorrebbe su una macchina che non fa altro
+    cpu = dopo.children_user + dopo.children_system - prima.children_user - prima.children_system
     cosa = f"25 x 25, {quanti} file" + (" diversi" if diversi is None else f", {diversi} diversi per esercizio")
-    riga(cosa, secondi, "300 s", f"stato {r.returncode}; {in_parallelo} insieme; carico prima {carico:.1f}")
+    riga(cosa, secondi, "300 s", f"stato {r.returncode}; {in_parallelo} insieme; carico prima {carico:.1f}; "
+         f"CPU {cpu:.0f} s, / {os.cpu_count()} processori = {cpu / (os.cpu_count() or 1):.0f} s")
+    if r.returncode not in (0, 1):
+        print(r.stderr.decode("utf-8", "replace")[-2000:])
 
 
 def main():

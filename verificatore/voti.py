@@ -133,6 +133,6 @@ def descrizione(regola):
                      f"cioe' {meta} con meta' dei casi e {hi} con tutti")
     manca = (f"un esercizio non consegnato {testo(regola.voto_manca)}" if regola.manca_conta
              else "un esercizio non consegnato non conta")
-    return (f"Voto proposto da {lo} a {hi}, arrotondato {passo}: {esercizio}; un file che non compila vale "
+    return (f"La regola del voto: da {lo} a {hi}, arrotondato {passo}; {esercizio}; un file che non compila vale "
             f"{testo(regola.voto_non_compila)}, {manca}; il voto dello studente e' la media dei voti degli "
             "esercizi della griglia.")
