@@ -25,6 +25,7 @@ la tabella della cartella lo mostrano.
 import errno
 import json
 import os
+import re
 import shutil
 import signal
 import stat
@@ -233,7 +234,9 @@ def richiesta_al_giudice(v, indici, prove):
     righe = [b"limiti %g %g %d %g %d %d" % (terminale.ATTESA, terminale.DURATA, terminale.MAX_USCITA, limiti.cpu,
                                             limiti.file, limiti.memoria)]
     if v.sorgente:
-        righe += [b"sorgente " + os.path.basename(v.file).encode("utf-8", "surrogateescape").replace(b" ", b"_"),
+        # il nome sta su una riga, in una parola: spazi, a capo e controlli diventano _
+        nome = re.sub(rb"[\x00-\x20\x7f]", b"_", os.path.basename(v.file).encode("utf-8", "surrogateescape"))
+        righe += [b"sorgente " + nome,
                   b"compilazione %d\n" % len(v.messaggi_interi) + v.messaggi_interi]
     for indice, (t, scritti) in zip(indici, prove):
         righe += [b"caso %d" % indice, b"uscita %d\n" % len(t.uscita) + t.uscita,
