@@ -128,16 +128,15 @@ def misura_la_classe(cartella, diversi=None):
     nome = os.path.join(cartella, "classe" if diversi is None else f"classe-{diversi}")
     quanti, in_parallelo = classe(nome, diversi)
     carico = os.getloadavg()[0]
-    inizio, prima = time.monotonic(), os.times()
+    inizio = time.monotonic()
     r = subprocess.run([os.path.join(os.path.dirname(QUI), "verifica"), nome, "--rapporti", nome + "-rapporti"],
                        capture_output=True, stdin=subprocess.DEVNULL)
-    secondi, dopo = time.monotonic() - inizio, os.times()
-    # il tempo di CPU di ./verifica e dei suoi processi: diviso per i processori,
-    # quanto ci vorrebbe su una macchina che non fa altro
-    cpu = dopo.children_user + dopo.children_system - prima.children_user - prima.children_system
+    secondi = time.monotonic() - inizio
     cosa = f"25 x 25, {quanti} file" + (" diversi" if diversi is None else f", {diversi} diversi per esercizio")
-    riga(cosa, secondi, "300 s", f"stato {r.returncode}; {in_parallelo} insieme; carico prima {carico:.1f}; "
-         f"CPU {cpu:.0f} s, / {os.cpu_count()} processori = {cpu / (os.cpu_count() or 1):.0f} s")
+    # il carico della macchina (processi pronti, su un minuto) prima e dopo: su
+    # una macchina che fa altro il tempo non dice quanto costa la verifica
+    riga(cosa, secondi, "300 s", f"stato {r.returncode}; {in_parallelo} insieme; carico prima {carico:.1f}, "
+         f"dopo {os.getloadavg()[0]:.1f}")
     if r.returncode not in (0, 1):
         print(r.stderr.decode("utf-8", "replace")[-2000:])
 
