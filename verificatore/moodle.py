@@ -97,8 +97,8 @@ def scompatta(zip_, cartella, limiti):
     dimensione in tutto."""
     try:
         z = zipfile.ZipFile(zip_)
-    except (zipfile.BadZipFile, OSError, ValueError) as e:
-        raise ZipRifiutato(f"non e' uno zip che si possa aprire ({e})") from None
+    except (zipfile.BadZipFile, OSError, ValueError):
+        raise ZipRifiutato("non e' uno zip che si possa aprire (rovinato, o di un altro tipo?)") from None
     scartate = []
     with z:
         voci = z.infolist()
