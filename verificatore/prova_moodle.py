@@ -333,7 +333,9 @@ def prova_foglio():
             intestazione, righe, difetti = leggi_come_moodle(f.read())
         voto, commenti = INTESTAZIONE.index("Grade"), INTESTAZIONE.index("Feedback comments")
         falliti += confronta("il foglio compilato: come lo rilegge Moodle", (intestazione, difetti), (INTESTAZIONE, []))
-        falliti += confronta("il foglio compilato: i voti", {r[0][-3:]: r[voto] for r in righe},
+        # Moodle trova lo studente togliendo "Participant " dall'identificativo
+        falliti += confronta("il foglio compilato: i voti, per partecipante",
+                             {r[0].removeprefix("Participant "): r[voto] for r in righe if r[0].startswith("Participant ")},
                              dict(VOTI_ATTESI, **{"104": "3.00"}))
         falliti += confronta("il foglio compilato: i commenti", [r[commenti].startswith("Voto proposto") for r in righe],
                              [True, True, True, False])
