@@ -55,6 +55,7 @@ class Esecuzione:
     fermato: bool = False  # ancora in vita alla fine: l'ha fermato la verifica
     a_capo_in_fondo: bool = False  # superato, con un "\n" in piu' alla fine dell'uscita
     cpu: float = 0.0  # secondi di CPU (il massimo visto)
+    memoria_esaurita: bool = False  # il kernel ha ucciso un processo: la memoria di tutti insieme era finita
 
 
 def ambiente(orologio, sanitizer=False):
@@ -68,23 +69,36 @@ def ambiente(orologio, sanitizer=False):
 
 
 class Terminale:
-    def __init__(self, comando, cartella, orologio=None, leggibili=(), sanitizer=False):
+    def __init__(self, comando, area, orologio=None, leggibili=(), sanitizer=False):
         limiti = gabbia.PROGRAMMA_SANITIZER if sanitizer else gabbia.PROGRAMMA
-        self.g = gabbia.Gabbia(comando, cartella, limiti, ambiente(orologio, sanitizer), terminale=True,
+        self.g = gabbia.Gabbia(comando, area, limiti, ambiente(orologio, sanitizer), terminale=True,
                                leggibili=leggibili, max_uscita=MAX_USCITA + 1, max_errore=MAX_ERRORE)
+        self.pulito = bytearray()  # il testo gia' ripulito (a capo del terminale ed escape tolti)
+        self.visti = 0  # i byte dell'uscita gia' ripuliti
+        self.pulisce = False
+
+    def aggiorna(self):
+        """Ripulisce solo quello che e' arrivato dall'ultima volta (una volta per
+        byte: un programma che scrive un byte alla volta non costa di piu')."""
+        grezzo = self.g.uscita
+        fine = len(grezzo)
+        if not self.g.finito():
+            # un "\r" o una sequenza di escape a meta' aspettano il seguito
+            esc = grezzo.rfind(b"\x1b", self.visti)
+            if esc >= 0 and not ESCAPE.match(grezzo, esc) and fine - esc < 64:
+                fine = esc
+            if fine > self.visti and grezzo[fine - 1] == 13:
+                fine -= 1
+        if fine > self.visti:
+            pezzo = bytes(grezzo[self.visti:fine]).replace(b"\r\n", b"\n")
+            self.pulisce = self.pulisce or ESCAPE.search(pezzo) is not None
+            self.pulito += ESCAPE.sub(b"", pezzo)
+            self.visti = fine
 
     def uscita(self):
         """(il testo scritto, senza a capo del terminale ne' escape; vero se puliva lo schermo)."""
-        testo = bytes(self.g.uscita)
-        if not self.g.finito():
-            # un "\r" o una sequenza di escape a meta' aspettano il seguito
-            esc = testo.rfind(b"\x1b")
-            if esc >= 0 and not ESCAPE.match(testo, esc) and len(testo) - esc < 64:
-                testo = testo[:esc]
-            if testo.endswith(b"\r"):
-                testo = testo[:-1]
-        testo = testo.replace(b"\r\n", b"\n")
-        return ESCAPE.sub(b"", testo), ESCAPE.search(testo) is not None
+        self.aggiorna()
+        return bytes(self.pulito), self.pulisce
 
 
 def aspetta(t, atteso, fine_caso, fino_alla_fine=False):
@@ -95,13 +109,16 @@ def aspetta(t, atteso, fine_caso, fino_alla_fine=False):
     cpu_allora = g.cpu
     intervallo = 0.001
     while True:
-        nuovi = g.pompa(intervallo)
+        if time.monotonic() >= fine_caso:  # qualunque cosa scriva
+            return "lento"
+        nuovi = g.pompa(min(intervallo, max(0.0, fine_caso - time.monotonic())))
         if g.byte_uscita > MAX_USCITA:
             return "troppo"
         finito = g.finito()
         if finito:
             g.raccogli_il_resto()
-        uscita, _ = t.uscita()
+        t.aggiorna()
+        uscita = t.pulito
         n = min(len(uscita), len(atteso))
         if uscita[:n] != atteso[:n]:
             return "diverso"
@@ -141,10 +158,11 @@ def ancora_un_poco(t, secondi=0.2):
         t.g.raccogli_il_resto()
 
 
-def esegui(comando, cartella, passi, orologio=None, leggibili=(), sanitizer=False):
+def esegui(comando, area, passi, orologio=None, leggibili=(), sanitizer=False):
     """Fa girare il programma con le risposte dei passi (testo atteso, risposta o
-    None); sanitizer: l'eseguibile ha AddressSanitizer."""
-    t = Terminale(comando, cartella, orologio, leggibili, sanitizer)
+    None) nella cartella di lavoro `area`; sanitizer: l'eseguibile ha
+    AddressSanitizer (lo dice chi verifica, mai il file)."""
+    t = Terminale(comando, area, orologio, leggibili, sanitizer)
     fine_caso = time.monotonic() + DURATA
     atteso = b""
     battute = 0
@@ -176,4 +194,5 @@ def esegui(comando, cartella, passi, orologio=None, leggibili=(), sanitizer=Fals
     if esito == "ok" and t.g.stato != 0:
         esito = "stato"
     return Esecuzione(esito, uscita, atteso, battute, t.g.stato, bytes(t.g.errore), pulisce,
-                      fermato=t.g.fermata, a_capo_in_fondo=a_capo_in_fondo, cpu=t.g.cpu)
+                      fermato=t.g.fermata, a_capo_in_fondo=a_capo_in_fondo, cpu=t.g.cpu,
+                      memoria_esaurita=t.g.memoria_esaurita)

@@ -44,6 +44,8 @@ MAX_SORGENTE = 1 << 20
 MAX_ESEGUIBILE = 64 << 20
 MESSAGGI_MOSTRATI = 50  # righe dei messaggi del compilatore
 MESSAGGI_TENUTI = 16 << 10  # byte dei messaggi del compilatore
+CITAZIONE = 1 << 10  # byte al piu' di un testo citato in un suggerimento
+RIGHE_CITATE = 3  # righe al piu' di un testo citato in un suggerimento
 
 
 def esercizi():
@@ -129,9 +131,9 @@ def ambiente_del_compilatore():
 
 
 def compila(file, radice, v):
-    """Compila il sorgente nella gabbia, in una cartella della radice; riempie
-    v (compilato, messaggi, problema) e rende il percorso dell'eseguibile o None."""
-    cartella = gabbia.cartella_di_lavoro(radice, "compilazione")
+    """Compila il sorgente nella gabbia, in una cartella di lavoro che ha solo
+    lui; riempie v (compilato, messaggi, problema) e rende il percorso
+    dell'eseguibile (copiato nella radice) o None."""
     contenuto, perche = gabbia.leggi_senza_seguire(file, MAX_SORGENTE)
     if contenuto is None:
         v.problema = f"{nome_leggibile(os.path.basename(file))} {perche}"
@@ -140,14 +142,23 @@ def compila(file, radice, v):
         v.problema = f"il sorgente e' troppo grande (piu' di {MAX_SORGENTE >> 20} MB)"
         return None
     nome = os.path.basename(file)
-    copia = os.path.join(cartella, nome)
-    with open(copia, "wb") as f:
-        f.write(contenuto)
-    os.chmod(copia, 0o644)
-    comando = [shutil.which(v.compilatore), "-O1", "-Wall", "-Wextra", "-fdiagnostics-color=never", "-pipe",
-               "-o", "programma", nome if not nome.startswith("-") else "./" + nome, "-lm"]
-    g, fermata = gabbia.esegui(comando, cartella, gabbia.COMPILATORE, ambiente_del_compilatore(),
-                               TEMPO_COMPILAZIONE, max_uscita=MESSAGGI_TENUTI, ferma_dopo=3)
+    area = gabbia.Area(radice, "compilazione", gabbia.COMPILATORE)
+    try:
+        area.prepara(lambda cartella: modello.scrivi_file(cartella, {nome: contenuto}))
+        comando = [shutil.which(v.compilatore), "-O1", "-Wall", "-Wextra", "-fdiagnostics-color=never", "-pipe",
+                   "-o", "programma", nome if not nome.startswith("-") else "./" + nome, "-lm"]
+        g, fermata = gabbia.esegui(comando, area, gabbia.COMPILATORE, ambiente_del_compilatore(),
+                                   TEMPO_COMPILAZIONE, max_uscita=MESSAGGI_TENUTI, ferma_dopo=3)
+        if not esito_della_compilazione(g, fermata, v):
+            return None
+        return eseguibile_da_provare(os.path.join(area.lavoro, "programma"), radice, v)
+    finally:
+        gabbia.chiudi_area(area)
+
+
+def esito_della_compilazione(g, fermata, v):
+    """I messaggi del compilatore e, se non ha finito bene, il perche' (in v);
+    vero se ha finito bene."""
     testo = leggibile(bytes(g.uscita)).rstrip("\n")
     righe = testo.split("\n") if testo else []
     v.messaggi = righe[:MESSAGGI_MOSTRATI]
@@ -160,11 +171,7 @@ def compila(file, radice, v):
                       "(un #include di un file speciale?)")
     elif g.stato != 0 and g.stato is not None and g.stato < 0:
         v.problema = f"il compilatore e' stato interrotto ({nome_segnale(-g.stato)})"
-    eseguibile = os.path.join(cartella, "programma")
-    if fermata or g.stato != 0 or not os.path.isfile(eseguibile) or os.path.islink(eseguibile):
-        return None
-    v.compilato = True
-    return eseguibile
+    return not fermata and g.stato == 0
 
 
 def eseguibile_da_provare(file, radice, v):
@@ -178,31 +185,29 @@ def eseguibile_da_provare(file, radice, v):
         f.write(contenuto)
     os.chmod(copia, 0o755)
     v.compilato = True
-    v.sanitizer = gabbia.con_sanitizer(contenuto)
     return copia
 
 
 # --- un caso -----------------------------------------------------------------
 
 def prova_caso(eseguibile, c, radice, sanitizer=False):
-    """Fa girare un caso in una cartella nuova; rende l'Esecuzione."""
-    cartella = gabbia.cartella_di_lavoro(radice, "caso")
+    """Fa girare un caso in una cartella di lavoro nuova; rende l'Esecuzione."""
+    area = gabbia.Area(radice, "caso", gabbia.PROGRAMMA)
     try:
-        modello.scrivi_file(cartella, c.file)
-        if c.prepara:
-            c.prepara(cartella)
-        if gabbia.DA_ROOT:  # i file del caso sono del programma, che gira come nobody
-            for voce in os.listdir(cartella):
-                os.lchown(os.path.join(cartella, voce), gabbia.NOBODY, gabbia.NOBODY)
-        e = terminale.esegui([eseguibile], cartella, c.passi, c.orologio, leggibili=[eseguibile],
+        def prepara(cartella):
+            modello.scrivi_file(cartella, c.file)
+            if c.prepara:
+                c.prepara(cartella)
+        area.prepara(prepara)
+        e = terminale.esegui([eseguibile], area, c.passi, c.orologio, leggibili=[eseguibile],
                              sanitizer=sanitizer)
         if e.esito == "ok":
-            sbagliato = modello.file_scritti_sbagliati(c, cartella)
+            sbagliato = modello.file_scritti_sbagliati(c, area.lavoro)
             if sbagliato:
                 e.esito, e.dettaglio = "file", sbagliato
         return e
     finally:
-        gabbia.rimuovi(cartella)
+        gabbia.chiudi_area(area)
 
 
 # --- i suggerimenti ---------------------------------------------------------------
@@ -263,8 +268,18 @@ A_CAPO = b"\n"
 
 
 def t(b):
-    """Un pezzo di testo da mettere fra « » in un suggerimento."""
-    return visibile(b)
+    """Un pezzo di testo da mettere fra « » in un suggerimento: al piu' qualche
+    riga e un KB, poi quanti byte restano (l'uscita di un programma puo' essere
+    di megabyte, su una riga sola)."""
+    fine = min(len(b), CITAZIONE)
+    a_capo = -1
+    for _ in range(RIGHE_CITATE):
+        a_capo = b.find(b"\n", a_capo + 1, fine)
+        if a_capo < 0:
+            break
+    if a_capo >= 0:
+        fine = a_capo + 1
+    return visibile(b[:fine]) + (f"... (altri {len(b) - fine} byte)" if fine < len(b) else "")
 
 
 def domanda_ripetuta(e, c):
@@ -338,8 +353,15 @@ def per_righe(e, c):
     return None
 
 
+def memoria_finita():
+    return (f"memoria esaurita: tutti i processi del programma insieme hanno chiesto piu' di "
+            f"{gabbia.PROGRAMMA.memoria >> 20} MB, il limite della verifica")
+
+
 def spiega_segnale(e):
     nome = nome_segnale(-e.stato)
+    if nome == "SIGKILL" and e.memoria_esaurita:
+        return f"il programma si e' interrotto con SIGKILL: {memoria_finita()}"
     if nome == "SIGKILL" and e.cpu >= gabbia.PROGRAMMA.cpu - 1:
         return (f"il programma e' stato fermato dopo {gabbia.PROGRAMMA.cpu} secondi di tempo di CPU, "
                 "il limite della verifica: un ciclo che non finisce?")
@@ -523,14 +545,16 @@ def note(e):
     dette = []
     if e.a_capo_in_fondo:
         dette.append("alla fine il programma scrive un a capo \\n in piu': si accetta, ma la consegna non lo chiede")
+    if e.memoria_esaurita and not (e.stato == -signal.SIGKILL and not e.fermato):
+        dette.append(f"il kernel ha fermato un processo del programma: {memoria_finita()}")
     if e.pulisce_schermo:
         dette.append("il programma pulisce lo schermo (sequenze di escape): non conta nel confronto")
     if e.errore:
         testo = e.errore.decode("utf-8", "replace")
         # system("cls") o system("pause"): comandi che la shell di Linux non ha
         comandi = re.findall(r"^sh: \d+: (\S+): (?:not found|Permission denied)$", testo, re.M)
-        for comando in dict.fromkeys(comandi):
-            dette.append(f'system("{leggibile(comando)}") su Linux non esiste: la shell lo dice su standard error '
+        for comando in list(dict.fromkeys(comandi))[:3]:
+            dette.append(f'system("{leggibile(comando[:40])}") su Linux non esiste: la shell lo dice su standard error '
                          '(non conta nel confronto)')
         testo = "\n".join(r for r in testo.splitlines()
                           if not re.match(r"sh: \d+: \S+: (?:not found|Permission denied)$", r))
@@ -583,12 +607,13 @@ def righe_del_caso(r):
 
 # --- un file intero ------------------------------------------------------------
 
-def verifica_file(nome, file, casi=None, radice=None):
+def verifica_file(nome, file, casi=None, radice=None, sanitizer=False):
     """Compila (se e' un sorgente) e prova il file su tutti i casi
     dell'esercizio; rende la Verifica, senza scrivere nulla. La radice
-    temporanea, se non e' data, si crea e si cancella qui."""
+    temporanea, se non e' data, si crea e si cancella qui. sanitizer: un
+    eseguibile con AddressSanitizer (lo dice chi verifica, con --sanitizer)."""
     casi = casi_dell_esercizio(nome) if casi is None else casi
-    v = Verifica(file, nome, file.endswith(SORGENTI), totale=len(casi))
+    v = Verifica(file, nome, file.endswith(SORGENTI), totale=len(casi), sanitizer=sanitizer)
     propria = radice is None
     radice = gabbia.cartella_temporanea() if propria else radice
     try:
@@ -658,8 +683,8 @@ def scrivi_verifica(v, scrivi=print):
     scrivi(f"Casi superati: {v.superati} su {v.totale}")
 
 
-def uno_studente(nome, file):
-    v = verifica_file(nome, file)
+def uno_studente(nome, file, sanitizer=False):
+    v = verifica_file(nome, file, sanitizer=sanitizer)
     scrivi_verifica(v)
     return 0 if v.tutto_bene else 1
 
@@ -857,8 +882,9 @@ def avvisa_se_senza_gabbia():
 
 
 def togli_rapporti(argomenti):
-    """(la cartella di --rapporti DOVE o --rapporti=DOVE, o None; gli altri argomenti)."""
-    uscita, altri, resto = None, [], list(argomenti)
+    """(la cartella di --rapporti DOVE o --rapporti=DOVE, o None; gli altri
+    argomenti, senza --sanitizer)."""
+    uscita, altri, resto = None, [], [a for a in argomenti if a != "--sanitizer"]
     while resto:
         a = resto.pop(0)
         if a == "--rapporti" and resto:
@@ -908,6 +934,7 @@ def main(argomenti):
     if argomenti[:1] == ["--vpl"]:
         import vpl
         return vpl.main(argomenti[1:])
+    sanitizer = "--sanitizer" in argomenti
     uscita, argomenti = togli_rapporti(argomenti)
     if uscita is None and (not argomenti or argomenti[0] in ("-h", "--help", "--aiuto")):
         uso()
@@ -963,7 +990,7 @@ def main(argomenti):
         print(f"{nome_leggibile(file)} non e' un sorgente .c o .cpp e non e' un eseguibile.")
         return 2
     avvisa_se_senza_gabbia()
-    return uno_studente(nome, file)
+    return uno_studente(nome, file, sanitizer)
 
 
 class Interrotta(Exception):
@@ -978,6 +1005,8 @@ def avvia(argomenti):
     """main, con la pulizia alla fine in ogni caso: dopo un segnale (Ctrl-C,
     SIGTERM, SIGHUP) o un errore si fermano le gabbie e si cancellano le
     cartelle temporanee, e si dice in una riga che cosa e' successo."""
+    for flusso in (sys.stdout, sys.stderr):  # un terminale in Latin-1 mostra \u2019 invece di fallire
+        flusso.reconfigure(errors="backslashreplace")
     segnali = (signal.SIGINT, signal.SIGTERM, signal.SIGHUP)
     for s in segnali:
         signal.signal(s, interrompi)

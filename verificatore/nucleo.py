@@ -1,0 +1,324 @@
+"""Quello che la gabbia chiede direttamente al kernel, senza programmi in mezzo:
+la cartella di lavoro come tmpfs piccolo, il cgroup della memoria, un
+portachiavi vuoto. Lo usa gabbia.py.
+
+La cartella di lavoro (Area) e' un tmpfs con un limite di spazio e di voci
+(file e cartelle): riempire il disco o fare milioni di cartelle si ferma li',
+e alla fine non c'e' nulla da cancellare, il kernel lo butta intero. Dentro ci
+sono lavoro/ (la cartella del programma), tmp/ (la sua /tmp) e shm/ (la sua
+/dev/shm, dove libfaketime tiene i suoi semafori).
+
+- Da root il tmpfs si monta dove sta la cartella, e alla fine si stacca.
+- Da utente normale non si puo' montare nulla sulla macchina: una volta per
+  verifica si fa un namespace utente e di mount tutto nostro (il custode,
+  tenuto in vita dai suoi descrittori); per ogni gabbia il processo che sta
+  per diventare bwrap ci entra, monta il tmpfs, vi scrive i file del caso e
+  ne manda il descrittore alla verifica (SCM_RIGHTS), che lo tiene finche'
+  ha letto quello che il programma ha scritto.
+
+Il cgroup della memoria (Bilancio) mette un limite a tutti i processi di un
+programma insieme; si puo' fare solo da root, con cgroup v1 (il controller
+memory in /sys/fs/cgroup/memory) o v2 (memory.max).
+"""
+
+import ctypes
+import ctypes.util
+import errno
+import os
+import platform
+import socket
+import time
+
+NOBODY = 65534
+DA_ROOT = os.geteuid() == 0
+
+_libc = ctypes.CDLL(None, use_errno=True)
+_libc.mount.argtypes = [ctypes.c_char_p, ctypes.c_char_p, ctypes.c_char_p, ctypes.c_ulong, ctypes.c_char_p]
+_libc.umount2.argtypes = [ctypes.c_char_p, ctypes.c_int]
+MS_NOSUID, MS_NODEV, MS_NOEXEC, MS_REC, MS_PRIVATE = 2, 4, 8, 1 << 14, 1 << 18
+MNT_DETACH = 2
+CLONE_NEWNS, CLONE_NEWUSER = 0x00020000, 0x10000000
+PR_SET_DUMPABLE = 4
+KEYCTL = {"x86_64": 250, "aarch64": 219}.get(platform.machine())
+KEYCTL_JOIN_SESSION_KEYRING = 1
+
+
+def _controlla(r, cosa):
+    if r != 0:
+        e = ctypes.get_errno()
+        raise OSError(e, f"{cosa}: {os.strerror(e)}")
+
+
+def monta_tmpfs(punto, byte, voci, proprietario=None):
+    opzioni = f"size={byte},nr_inodes={voci},mode=0755"
+    if proprietario is not None:
+        opzioni += f",uid={proprietario},gid={proprietario}"
+    # il nome del tmpfs e' il suo posto: nel mountinfo dei processi si vede di chi sono
+    _controlla(_libc.mount(os.fsencode(punto), os.fsencode(punto), b"tmpfs", MS_NOSUID | MS_NODEV | MS_NOEXEC,
+                           opzioni.encode()), "mount tmpfs")
+
+
+def stacca(punto):
+    _libc.umount2(os.fsencode(punto), MNT_DETACH)
+
+
+def portachiavi_nuovo():
+    """Un portachiavi di sessione nuovo e vuoto per questo processo (e i suoi
+    figli): quello di chi verifica (pam_keyinit) non si eredita."""
+    if KEYCTL is not None:
+        _libc.syscall(KEYCTL, KEYCTL_JOIN_SESSION_KEYRING, None)
+
+
+def diventa_nobody():
+    os.setgroups([])
+    os.setresgid(NOBODY, NOBODY, NOBODY)
+    os.setresuid(NOBODY, NOBODY, NOBODY)
+    # dopo il cambio di utente /proc/self e' di root: deve tornare nostro
+    _libc.prctl(PR_SET_DUMPABLE, 1, 0, 0, 0)
+
+
+# --- il custode: i namespace di una verifica da utente normale -----------------
+
+_custode = None  # {"user": fd, "mnt": fd}
+
+
+def custode():
+    """I descrittori del namespace utente e di mount fatti una volta per
+    verifica (da root, come nobody). Solleva OSError se non si possono fare."""
+    global _custode
+    if _custode is not None:
+        return _custode
+    r, w = os.pipe()
+    pid = os.fork()
+    if pid == 0:  # il figlio fa i namespace, li mostra e aspetta
+        stato = 1
+        try:
+            os.close(r)
+            if DA_ROOT:
+                diventa_nobody()
+            uid, gid = os.getuid(), os.getgid()
+            _controlla(_libc.unshare(CLONE_NEWUSER | CLONE_NEWNS), "unshare")
+            for nome, testo in (("setgroups", "deny"), ("uid_map", f"{uid} {uid} 1"), ("gid_map", f"{gid} {gid} 1")):
+                with open(f"/proc/self/{nome}", "w") as f:
+                    f.write(testo)
+            _controlla(_libc.mount(b"none", b"/", None, MS_REC | MS_PRIVATE, None), "mount privato")
+            os.write(w, b"s")
+            time.sleep(60)  # il padre apre i namespace e poi lo uccide
+        except BaseException:
+            pass
+        os._exit(stato)
+    os.close(w)
+    try:
+        pronto = os.read(r, 1)
+        if pronto != b"s":
+            raise OSError(errno.EPERM, "non si fa un namespace utente")
+        fd = {k: os.open(f"/proc/{pid}/ns/{k}", os.O_RDONLY | os.O_CLOEXEC) for k in ("user", "mnt")}
+    finally:
+        os.close(r)
+        try:
+            os.kill(pid, 9)
+        except OSError:
+            pass
+        os.waitpid(pid, 0)
+    _custode = fd
+    return fd
+
+
+def entra_nel_custode(fd):
+    _controlla(_libc.setns(fd["user"], CLONE_NEWUSER), "setns user")
+    _controlla(_libc.setns(fd["mnt"], CLONE_NEWNS), "setns mnt")
+
+
+# --- la cartella di lavoro -------------------------------------------------------
+
+class Area:
+    """Un tmpfs di `byte` byte e `voci` voci, con lavoro/, tmp/ e shm/.
+
+    modo "root": montato subito al suo posto sulla macchina; "custode": montato
+    nel namespace del custode dal processo che diventa bwrap (monta_nel_figlio);
+    "cartella": una cartella normale (senza bwrap). `prepara(f)` fa f(lavoro)
+    (i file del caso) prima dell'avvio; `lavoro` e' la cartella per chi verifica,
+    anche dopo la fine della gabbia, finche' non si chiude."""
+
+    def __init__(self, punto, modo, byte, voci):
+        self.punto, self.modo, self.byte, self.voci = punto, modo, byte, voci
+        self.da_fare = []
+        self.fd = None
+        self.montata = False
+        os.mkdir(punto, 0o755)
+        if modo == "root":
+            monta_tmpfs(punto, byte, voci, NOBODY)
+            self.montata = True
+            self._cartelle(punto, NOBODY)
+        elif modo == "cartella":
+            self._cartelle(punto, NOBODY if DA_ROOT else None)
+
+    @staticmethod
+    def _cartelle(punto, proprietario):
+        for nome, modo in (("lavoro", 0o755), ("tmp", 0o1777), ("shm", 0o1777)):
+            c = os.path.join(punto, nome)
+            os.mkdir(c)
+            os.chmod(c, modo)
+            if proprietario is not None:
+                os.chown(c, proprietario, proprietario)
+
+    @property
+    def lavoro(self):
+        if self.modo == "custode":
+            return None if self.fd is None else f"/proc/self/fd/{self.fd}/lavoro"
+        return os.path.join(self.punto, "lavoro")
+
+    def prepara(self, f):
+        if self.modo == "custode":
+            self.da_fare.append(f)
+            return
+        f(self.lavoro)
+        if DA_ROOT:  # i file del caso sono del programma, che gira come nobody
+            for voce in os.listdir(self.lavoro):
+                os.lchown(os.path.join(self.lavoro, voce), NOBODY, NOBODY)
+
+    def monta_nel_figlio(self, canale):
+        """Nel processo che diventera' bwrap, dentro il custode: il tmpfs, le
+        cartelle, i file del caso, e il descrittore alla verifica."""
+        monta_tmpfs(self.punto, self.byte, self.voci)
+        self._cartelle(self.punto, None)
+        for f in self.da_fare:
+            f(os.path.join(self.punto, "lavoro"))
+        fd = os.open(self.punto, os.O_PATH | os.O_DIRECTORY)
+        socket.send_fds(canale, [b"a"], [fd])
+
+    def ricevi(self, canale):
+        """Il descrittore mandato da monta_nel_figlio."""
+        _, fds, _, _ = socket.recv_fds(canale, 1, 1)
+        if not fds:
+            raise OSError(errno.EIO, "la cartella di lavoro non e' arrivata")
+        self.fd = fds[0]
+        self.montata = True
+
+    def chiudi(self, rimuovi):
+        """Il tmpfs sparisce (o la cartella si cancella con `rimuovi`)."""
+        if self.fd is not None:
+            os.close(self.fd)
+            self.fd = None
+        if self.modo == "root" and self.montata:
+            stacca(self.punto)
+        self.montata = False
+        if self.modo == "cartella":
+            rimuovi(self.punto)
+        else:
+            try:
+                os.rmdir(self.punto)
+            except OSError:
+                pass
+
+
+# --- il cgroup della memoria -------------------------------------------------------
+
+_base = None  # (versione, cartella) dei cgroup della memoria, "" se non si puo'
+
+
+def base_dei_cgroup():
+    """(1 o 2, la cartella in cui fare i cgroup), o None se qui non si puo'."""
+    global _base
+    if _base is None:
+        _base = ""
+        if DA_ROOT:
+            for versione, cartella in _candidate():
+                prova = os.path.join(cartella, f"verifica-prova-{os.getpid()}")
+                try:
+                    os.mkdir(prova)
+                    os.rmdir(prova)
+                except OSError:
+                    continue
+                _base = (versione, cartella)
+                break
+    return _base or None
+
+
+def _candidate():
+    try:
+        with open("/proc/self/cgroup") as f:
+            righe = [r.rstrip("\n").split(":", 2) for r in f]
+    except OSError:
+        return
+    mio = {c: p for _, cc, p in righe for c in cc.split(",")}
+    v1 = "/sys/fs/cgroup/memory"
+    if "memory" in mio and os.path.exists(os.path.join(v1, "memory.limit_in_bytes")):
+        # dentro il nostro: in un contenitore e' quello che ci e' dato
+        yield 1, os.path.join(v1, mio["memory"].lstrip("/"))
+    v2 = "/sys/fs/cgroup"
+    try:
+        with open(os.path.join(v2, "cgroup.controllers")) as f:
+            controller = f.read().split()
+    except OSError:
+        controller = []
+    if "memory" in controller:
+        try:
+            with open(os.path.join(v2, "cgroup.subtree_control"), "w") as f:
+                f.write("+memory")
+            yield 2, v2
+        except OSError:
+            pass
+
+
+class Bilancio:
+    """Un cgroup della memoria per una gabbia: tutti i suoi processi insieme
+    hanno al piu' `byte` byte (la memoria del kernel e i file del tmpfs
+    compresi), senza swap."""
+
+    _numero = 0
+
+    def __init__(self, byte):
+        versione, base = base_dei_cgroup()
+        Bilancio._numero += 1
+        self.versione = versione
+        self.cartella = os.path.join(base, f"verifica-{os.getpid()}-{Bilancio._numero}")
+        os.mkdir(self.cartella)
+        if versione == 1:
+            self._scrivi("memory.limit_in_bytes", byte)
+            if os.path.exists(os.path.join(self.cartella, "memory.memsw.limit_in_bytes")):
+                self._scrivi("memory.memsw.limit_in_bytes", byte)
+        else:
+            self._scrivi("memory.max", byte)
+            if os.path.exists(os.path.join(self.cartella, "memory.swap.max")):
+                self._scrivi("memory.swap.max", 0)
+        self.procs = os.path.join(self.cartella, "cgroup.procs")
+
+    def _scrivi(self, nome, valore):
+        with open(os.path.join(self.cartella, nome), "w") as f:
+            f.write(str(valore))
+
+    def entra(self):
+        """Nel figlio, prima di avviare bwrap: lui e i suoi discendenti sono qui."""
+        fd = os.open(self.procs, os.O_WRONLY)
+        try:
+            os.write(fd, str(os.getpid()).encode())
+        finally:
+            os.close(fd)
+
+    def esaurita(self):
+        """Vero se il kernel ha ucciso un processo per la memoria finita."""
+        nome = "memory.oom_control" if self.versione == 1 else "memory.events"
+        try:
+            with open(os.path.join(self.cartella, nome)) as f:
+                for riga in f:
+                    campi = riga.split()
+                    if len(campi) == 2 and campi[0] == "oom_kill" and campi[1] != "0":
+                        return True
+        except OSError:
+            pass
+        return False
+
+    def chiudi(self):
+        """Il cgroup se ne va, appena l'ultimo processo e' uscito."""
+        limite = time.monotonic() + 2
+        while True:
+            try:
+                os.rmdir(self.cartella)
+                return
+            except FileNotFoundError:
+                return
+            except OSError:
+                if time.monotonic() > limite:
+                    return
+                time.sleep(0.005)
