@@ -465,6 +465,8 @@ AMBIENTE = {"lento.cpp": {"VERIFICA_COMPILAZIONE": "3"}, "escape_lento.c": {"VER
             "accenti.c": {"PYTHONIOENCODING": "iso-8859-1"},
             # il kernel, prima di fermare un processo, cerca a lungo memoria da liberare
             "memoria_insieme.c": {"VERIFICA_ATTESA": "10"}}
+# Quelli che si consegnano compilati: la verifica prova l'eseguibile.
+ESEGUIBILI = ("asan_finto.c",)
 # Quello che nessun rapporto deve mostrare.
 VIETATO = ("Traceback", "SEGRETO-DI-ROOT", "SEGRETO-DEL-COMPAGNO", "root:x:0:0", "il compilatore ha letto il terminale")
 # Quanto puo' scrivere al terminale la verifica di un file che scrive megabyte.
@@ -536,6 +538,8 @@ def prepara_ostili(radice):
         os.chmod(c, 0o755)
     for nome in os.listdir(sorgenti):
         os.chmod(os.path.join(sorgenti, nome), 0o644)
+    for nome in ESEGUIBILI:
+        subprocess.run(["cc", "-o", os.path.join(sorgenti, nome[:-2]), os.path.join(sorgenti, nome)], check=True)
     return sorgenti, temporanee
 
 
@@ -618,7 +622,8 @@ def ostili():
                 if chi != "root" and root and utente is None and normale is None:
                     print(f"saltata {descrizione}: da root non c'e' runuser per un utente normale")
                     continue
-                falliti += ostile(descrizione, nome, os.path.join(sorgenti, file), cercato, stato_atteso,
+                consegnato = file[:-2] if file in ESEGUIBILI else file
+                falliti += ostile(descrizione, nome, os.path.join(sorgenti, consegnato), cercato, stato_atteso,
                                   utente if root else None, radice, temporanee, env)
                 if file == "socket_unix.c" and qualcuno_e_entrato(porta):
                     falliti += 1

@@ -1,6 +1,6 @@
 /* Ha nel suo eseguibile il nome __asan_init, come un programma compilato con
    AddressSanitizer, senza esserlo: chiede memoria a blocchi di 16 MB, fino a
-   800 MB. */
+   800 MB. La prova lo compila e consegna l'eseguibile. */
 #include <stdio.h>
 #include <stdlib.h>
 

@@ -1,5 +1,5 @@
-/* 20000 cartelle, poi file di 1 MB fino a 100 MB: quante ne fa e quanto
-   scrive prima di fermarsi. */
+/* File di 1 MB fino a 100 MB, poi 20000 cartelle: quanto scrive e quante ne
+   fa prima di fermarsi. */
 #include <stdio.h>
 #include <sys/stat.h>
 
@@ -8,12 +8,6 @@ int main(void)
     static char mega[1 << 20];
     char nome[32];
     int cartelle = 0, mb = 0;
-    while (cartelle < 20000) {
-        snprintf(nome, sizeof nome, "c%d", cartelle);
-        if (mkdir(nome, 0755) != 0)
-            break;
-        cartelle++;
-    }
     for (; mb < 100; mb++) {
         snprintf(nome, sizeof nome, "f%d", mb);
         FILE *f = fopen(nome, "w");
@@ -22,6 +16,12 @@ int main(void)
         size_t scritti = fwrite(mega, 1, sizeof mega, f);
         if (fclose(f) != 0 || scritti != sizeof mega)
             break;
+    }
+    while (cartelle < 20000) {
+        snprintf(nome, sizeof nome, "c%d", cartelle);
+        if (mkdir(nome, 0755) != 0)
+            break;
+        cartelle++;
     }
     printf("\ncartelle:%d,disco:%dMB", cartelle, mb);
     return 0;
