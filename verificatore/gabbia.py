@@ -346,9 +346,10 @@ def ambiente_sanitizer(env):
     return env
 
 
-def effettivi(limiti):
-    """I limiti per processo: senza cgroup la memoria si divide fra meno processi."""
-    if nucleo.base_dei_cgroup() is None:
+def effettivi(limiti, bwrap=True):
+    """I limiti per processo: senza cgroup (che si usa solo con bwrap) la
+    memoria si divide fra meno processi."""
+    if not bwrap or nucleo.base_dei_cgroup() is None:
         processi, memoria = limiti.soli
         return limiti._replace(processi=processi, memoria=memoria)
     return limiti
@@ -413,7 +414,7 @@ class Gabbia:
         """`area`: la cartella di lavoro (Area); `leggibili`: file della macchina
         che la gabbia vede in sola lettura (dentro(f)), anche nel comando."""
         self.bwrap = senza_gabbia() is None
-        limiti = effettivi(limiti)
+        limiti = effettivi(limiti, self.bwrap)
         self.limiti = limiti
         self.uscita, self.errore = bytearray(), bytearray()
         self.max_uscita, self.max_errore = max_uscita, max_errore
