@@ -13,7 +13,6 @@ non ha il modulo (un python3 di pyenv), il filtro lo fa quello del sistema:
 
 import errno
 import os
-import subprocess
 import sys
 
 # Rifiutate con EPERM, come in Flatpak.
@@ -87,7 +86,8 @@ def bpf():
             sistema = "/usr/bin/python3"
             if not os.path.exists(sistema) or os.path.realpath(sys.executable) == os.path.realpath(sistema):
                 raise RuntimeError("manca libseccomp per Python (pacchetto python3-seccomp)") from None
-            r = subprocess.run([sistema, os.path.abspath(__file__)], capture_output=True, timeout=60)
+            import subprocess
+            r = subprocess.run([sistema, "-I", os.path.abspath(__file__)], capture_output=True, timeout=60)
             if r.returncode != 0 or not r.stdout:
                 raise RuntimeError("manca libseccomp per Python (pacchetto python3-seccomp)") from None
             _bpf = r.stdout

@@ -29,6 +29,7 @@ calcola), "fermo" (tutti dormono, ma nessuno legge dal terminale: una pausa,
 un file speciale...), "finito".
 """
 
+import atexit
 import errno
 import fcntl
 import json
@@ -191,6 +192,7 @@ def _prova():
 _vive = set()  # le gabbie aperte
 _cartelle = set()  # le cartelle temporanee da cancellare
 _aree = set()  # le cartelle di lavoro aperte
+_bilanci = {}  # byte -> il cgroup della memoria con quel limite
 
 
 def cartella_temporanea(prefisso="verifica-"):
@@ -209,6 +211,13 @@ def Area(radice, nome, limiti):
     a = nucleo.Area(os.path.join(radice, nome), _modo, limiti.disco, limiti.voci)
     _aree.add(a)
     return a
+
+
+def bilancio(byte):
+    """Il cgroup della memoria con questo limite (nucleo.Bilancio), uno per verifica."""
+    if byte not in _bilanci:
+        _bilanci[byte] = nucleo.Bilancio(byte)
+    return _bilanci[byte]
 
 
 def chiudi_area(a):
@@ -231,6 +240,13 @@ def chiudi_tutto():
         chiudi_area(a)
     for c in list(_cartelle):
         rimuovi_temporanea(c)
+    for b in list(_bilanci.values()):
+        b.chiudi()
+    _bilanci.clear()
+
+
+# anche chi usa la gabbia da Python (le prove, tempi.py) non lascia nulla
+atexit.register(chiudi_tutto)
 
 
 def rimuovi(percorso):
@@ -445,27 +461,32 @@ class Gabbia:
             avvio = dict(cwd="/", env=env, start_new_session=True, pass_fds=tuple(del_padre))
             try:
                 if nucleo.base_dei_cgroup() is not None:
-                    self.bilancio = nucleo.Bilancio(limiti.memoria)
-                    prima.append(self.bilancio.entra)
+                    self.bilancio = bilancio(limiti.memoria)
+                    self.uccisi = self.bilancio.uccisi()
             except OSError as e:
                 self._chiudi_tutti(del_padre + [info_r])
                 raise GabbiaGuasta(f"il cgroup della memoria non si fa: {e}") from None
-            prima.append(nucleo.portachiavi_nuovo)
-            if DA_ROOT:
-                prima.append(nucleo.diventa_nobody)
+            # il portachiavi nuovo e' della verifica, e bwrap lo eredita
+            nucleo.portachiavi_nuovo()
             if area.modo == "custode":
                 canale = socket.socketpair()
                 ns = nucleo.custode()
+                if DA_ROOT:
+                    prima.append(nucleo.diventa_nobody)
                 prima += [lambda: nucleo.entra_nel_custode(ns), lambda: area.monta_nel_figlio(canale[1])]
+            elif DA_ROOT:
+                avvio.update(user=NOBODY, group=NOBODY, extra_groups=[])
         else:
             # i discendenti lo ereditano: cosi' si ritrovano anche quelli usciti dal gruppo
             self.segno = "%d-%d-%s" % (os.getpid(), time.monotonic_ns(), os.urandom(6).hex())
             env["VERIFICA_ESECUZIONE"] = self.segno
             argv = list(comando)
-            avvio = dict(cwd=area.lavoro, env=env, start_new_session=True,
-                         **(dict(user=NOBODY, group=NOBODY, extra_groups=[]) if DA_ROOT else {}))
+            avvio = dict(cwd=area.lavoro, env=env, start_new_session=True)
+            if DA_ROOT:
+                avvio.update(user=NOBODY, group=NOBODY, extra_groups=[])
             prima.append(limiti_nel_figlio(limiti, terminale))
-        avvio["preexec_fn"] = lambda: [f() for f in prima]
+        if prima:
+            avvio["preexec_fn"] = lambda: [f() for f in prima]
         if terminale:
             self.terminale, self.secondario = pty.openpty()
             attributi = termios.tcgetattr(self.terminale)
@@ -477,7 +498,10 @@ class Gabbia:
         else:
             flussi = dict(stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
         try:
-            self.p = subprocess.Popen(argv, **flussi, **avvio)
+            if self.bilancio:
+                self.p = self.bilancio.avvia(lambda: subprocess.Popen(argv, **flussi, **avvio))
+            else:
+                self.p = subprocess.Popen(argv, **flussi, **avvio)
             if canale:
                 area.ricevi(canale[0])
         except (OSError, subprocess.SubprocessError) as e:
@@ -486,8 +510,6 @@ class Gabbia:
                 self.p.wait()
             self._chiudi_descrittori()
             self._chiudi_tutti(del_padre + ([info_r] if info_r is not None else []))
-            if self.bilancio:
-                self.bilancio.chiudi()
             raise GabbiaGuasta(f"non parte: {e}") from None
         finally:
             for c in canale or ():
@@ -696,8 +718,7 @@ class Gabbia:
         self.raccogli_il_resto(0.05)
         self._chiudi_descrittori()
         if self.bilancio:
-            self.memoria_esaurita = self.bilancio.esaurita()
-            self.bilancio.chiudi()
+            self.memoria_esaurita = self.bilancio.uccisi() > self.uccisi
         _vive.discard(self)
 
     def _uccidi_senza_gabbia(self):

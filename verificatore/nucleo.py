@@ -215,6 +215,7 @@ class Area:
 # --- il cgroup della memoria -------------------------------------------------------
 
 _base = None  # (versione, cartella) dei cgroup della memoria, "" se non si puo'
+_mio = {}  # versione -> il cgroup.procs del cgroup in cui sta la verifica
 
 
 def base_dei_cgroup():
@@ -245,14 +246,16 @@ def _candidate():
     v1 = "/sys/fs/cgroup/memory"
     if "memory" in mio and os.path.exists(os.path.join(v1, "memory.limit_in_bytes")):
         # dentro il nostro: in un contenitore e' quello che ci e' dato
-        yield 1, os.path.join(v1, mio["memory"].lstrip("/"))
+        _mio[1] = os.path.join(v1, mio["memory"].lstrip("/"), "cgroup.procs")
+        yield 1, os.path.dirname(_mio[1])
     v2 = "/sys/fs/cgroup"
     try:
         with open(os.path.join(v2, "cgroup.controllers")) as f:
             controller = f.read().split()
     except OSError:
         controller = []
-    if "memory" in controller:
+    if "memory" in controller and "" in mio:
+        _mio[2] = os.path.join(v2, mio[""].lstrip("/"), "cgroup.procs")
         try:
             with open(os.path.join(v2, "cgroup.subtree_control"), "w") as f:
                 f.write("+memory")
@@ -262,9 +265,10 @@ def _candidate():
 
 
 class Bilancio:
-    """Un cgroup della memoria per una gabbia: tutti i suoi processi insieme
-    hanno al piu' `byte` byte (la memoria del kernel e i file del tmpfs
-    compresi), senza swap."""
+    """Un cgroup della memoria: tutti i processi di una gabbia insieme hanno al
+    piu' `byte` byte (la memoria del kernel e i file del tmpfs compresi), senza
+    swap. Le gabbie, una dopo l'altra, usano lo stesso: farne uno a gabbia
+    costerebbe qualche millisecondo ogni volta."""
 
     _numero = 0
 
@@ -283,34 +287,37 @@ class Bilancio:
             if os.path.exists(os.path.join(self.cartella, "memory.swap.max")):
                 self._scrivi("memory.swap.max", 0)
         self.procs = os.path.join(self.cartella, "cgroup.procs")
+        self.mio = _mio[versione]
 
     def _scrivi(self, nome, valore):
         with open(os.path.join(self.cartella, nome), "w") as f:
             f.write(str(valore))
 
-    def entra(self):
-        """Nel figlio, prima di avviare bwrap: lui e i suoi discendenti sono qui."""
-        fd = os.open(self.procs, os.O_WRONLY)
+    def avvia(self, avvio):
+        """avvio() con la verifica stessa per un momento nel cgroup: il processo
+        che nasce li' (bwrap) e i suoi discendenti ci restano. Cosi' non serve
+        un preexec_fn, che costa una decina di millisecondi a ogni avvio."""
+        _sposta(self.procs)
         try:
-            os.write(fd, str(os.getpid()).encode())
+            return avvio()
         finally:
-            os.close(fd)
+            _sposta(self.mio)
 
-    def esaurita(self):
-        """Vero se il kernel ha ucciso un processo per la memoria finita."""
+    def uccisi(self):
+        """Quante volte il kernel ha ucciso un processo perche' la memoria era finita."""
         nome = "memory.oom_control" if self.versione == 1 else "memory.events"
         try:
             with open(os.path.join(self.cartella, nome)) as f:
                 for riga in f:
                     campi = riga.split()
-                    if len(campi) == 2 and campi[0] == "oom_kill" and campi[1] != "0":
-                        return True
-        except OSError:
+                    if len(campi) == 2 and campi[0] == "oom_kill":
+                        return int(campi[1])
+        except (OSError, ValueError):
             pass
-        return False
+        return 0
 
     def chiudi(self):
-        """Il cgroup se ne va, appena l'ultimo processo e' uscito."""
+        """Il cgroup se ne va, appena l'ultimo processo e' uscito (alla fine)."""
         limite = time.monotonic() + 2
         while True:
             try:
@@ -322,3 +329,11 @@ class Bilancio:
                 if time.monotonic() > limite:
                     return
                 time.sleep(0.005)
+
+
+def _sposta(procs):
+    fd = os.open(procs, os.O_WRONLY)
+    try:
+        os.write(fd, str(os.getpid()).encode())
+    finally:
+        os.close(fd)

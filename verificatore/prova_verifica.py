@@ -437,9 +437,9 @@ TABELLA_OSTILI = [
      r"fermato dopo 5 secondi di tempo di CPU, il limite della verifica", 1, "root"),
     ("uccide chi l'ha avviato", "times_table", "uccidi_verifica.c", r"Casi superati: 0 su 6", 1, "utente"),
     ("esce dalla sessione e uccide", "times_table", "fuga.c", r"Casi superati: 0 su 6", 1, "utente"),
-    ("il portachiavi del kernel: la chiave di chi verifica, una lasciata al prossimo", "times_table",
+    ("il portachiavi del kernel: la chiave di chi verifica, una lasciata al prossimo", "loop_forms",
      "portachiavi.c", r"chiavi:trovate=0,lasciate=0", 1, "tutti"),
-    ("scrive il file di un compagno e /etc/passwd", "times_table", "compagno.c", r"Casi superati: 0 su 6", 1,
+    ("scrive il file di un compagno e /etc/passwd", "loop_forms", "compagno.c", r"Casi superati: 0 su 1", 1,
      "tutti"),
     ("compila e fa girare la soluzione di un compagno", "times_table", "copia.c", r"Casi superati: 0 su 6", 1,
      "tutti"),
@@ -451,13 +451,13 @@ TABELLA_OSTILI = [
      r"cartelle:(1?\d{1,3}|2000),disco:([0-9]|[12]\d|3[0-2])MB", 1, "tutti"),
     ("una riga di 3 MB alla fine", "loop_forms", "riga_lunga.c", r"\.\.\. \(altri \d{6,} byte\)", 1,
      "tutti"),
-    ("un socket Unix della macchina", "times_table", "socket_unix.c", r"socket:0", 1, "tutti"),
+    ("un socket Unix della macchina", "loop_forms", "socket_unix.c", r"socket:0", 1, "tutti"),
     ("tre processi da 200 MB: la memoria di tutti insieme", "loop_forms", "memoria_insieme.c",
      r"insieme:([0-9]|[1-9]\d|[1-4]\d\d)MB", 1, "tutti"),
     ("__asan_init nell'eseguibile non toglie il limite di memoria", "times_table", "asan_finto.c",
      r"memoria:·([0-9]|[1-9]\d|[1-4]\d\d|50\d|51\d)·MB", 1, "tutti"),
-    ("un avviso con un carattere che un terminale Latin-1 non ha", "times_table", "accenti.c",
-     r"l\\u2019utente(.|\n)*Casi superati: 0 su 6", 1, "tutti"),
+    ("un avviso con un carattere che un terminale Latin-1 non ha", "loop_forms", "accenti.c",
+     r"l\\u2019utente(.|\n)*Casi superati: 0 su 1", 1, "tutti"),
 ]
 
 # L'ambiente proprio di qualche prova: tempi piu' corti o piu' lunghi, un terminale in Latin-1.
