@@ -45,7 +45,7 @@ import stat
 import subprocess
 import termios
 import time
-from typing import NamedTuple, Optional
+from typing import NamedTuple
 
 import filtro
 import nucleo

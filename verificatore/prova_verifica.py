@@ -359,7 +359,7 @@ def suggerimenti():
         ("memoria esaurita in C++", tre_righe, dict(esito="presto", uscita=b"", stato=-6,
                                                      errore=b"terminate called after throwing an instance of "
                                                             b"'std::bad_alloc'\n"),
-         r"^il programma si e' interrotto con SIGABRT: memoria esaurita: .*piu' di 512 MB"),
+         r"^il programma si e' interrotto con SIGABRT: memoria esaurita: .*piu' di (512|64) MB"),
         ("stato di uscita", tre_righe, dict(esito="stato", uscita=b"\nA: 1\nB: 2\nC: 3", stato=1),
          r"^il testo e' giusto, ma il programma termina con stato 1: main deve restituire 0$"),
     ]

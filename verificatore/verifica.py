@@ -377,7 +377,8 @@ def spiega_segnale(e):
         "SIGKILL": "non l'ha fermato la verifica (l'ha ucciso il programma stesso, o un suo processo?)",
     }.get(nome, "")
     if nome == "SIGABRT" and b"bad_alloc" in e.errore:
-        spiegazione = (f"memoria esaurita: il programma ha chiesto piu' di {gabbia.PROGRAMMA.memoria >> 20} MB, "
+        per_processo = gabbia.effettivi(gabbia.PROGRAMMA, gabbia.senza_gabbia() is None).memoria
+        spiegazione = (f"memoria esaurita: il programma ha chiesto piu' di {per_processo >> 20} MB, "
                        "il limite della verifica")
     return f"il programma si e' interrotto con {nome}" + (f": {spiegazione}" if spiegazione else "")
 
