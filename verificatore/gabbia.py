@@ -13,7 +13,8 @@ gli altri: nessuno le sopravvive, nemmeno chi si stacca con setsid. Da root il
 comando gira come nobody (che non legge i file di root).
 
 La cartella di lavoro e la /tmp della gabbia stanno in un tmpfs piccolo
-(nucleo.Area): spazio e numero di file limitati, e alla fine sparisce intero.
+(nucleo.Area), montato nel namespace di mount della verifica: spazio e numero
+di file limitati, e alla fine sparisce intero.
 La memoria di tutti i processi di una gabbia insieme la limita un cgroup
 (nucleo.Bilancio), dove si puo' (da root); altrimenti ogni processo ha la sua
 parte e i processi sono meno. Tempo di CPU, dimensione dei file e processi li
@@ -40,7 +41,6 @@ import resource
 import select
 import shutil
 import signal
-import socket
 import stat
 import subprocess
 import termios
@@ -94,7 +94,7 @@ class GabbiaGuasta(Exception):
 # --- bwrap c'e' e funziona? ---------------------------------------------------
 
 _motivo = None  # perche' bwrap non va, "" se va
-_modo = "cartella"  # come si fa la cartella di lavoro: "root", "custode" o "cartella" (senza bwrap)
+_tmpfs = False  # la cartella di lavoro e' un tmpfs (con bwrap) o una cartella normale
 
 
 def sistema():
@@ -138,7 +138,7 @@ def argomenti_bwrap(area, leggibili=(), info=None, filtro_fd=None):
 
 def senza_gabbia():
     """Perche' qui bwrap non puo' girare (una frase), o None se puo'."""
-    global _motivo, _modo
+    global _motivo, _tmpfs
     if _motivo is None:
         _motivo = ""
         if shutil.which("bwrap") is None:
@@ -150,13 +150,15 @@ def senza_gabbia():
                 filtro.bpf()
             except (RuntimeError, OSError, subprocess.SubprocessError) as e:
                 _motivo = str(e)
-        for modo in (("root", "custode") if DA_ROOT else ("custode",)) if not _motivo else ():
-            _modo = modo
-            _motivo = _prova()
-            if not _motivo:
-                break
+        if not _motivo:
+            try:
+                nucleo.namespace_proprio()
+                _tmpfs = True
+                _motivo = _prova()
+            except OSError as e:
+                _motivo = str(e)
         if _motivo:
-            _modo = "cartella"
+            _tmpfs = False
     return _motivo or None
 
 
@@ -206,9 +208,9 @@ def cartella_temporanea(prefisso="verifica-"):
 
 def Area(radice, nome, limiti):
     """Una cartella di lavoro nuova nella radice (nucleo.Area), con lo spazio e
-    le voci dei limiti; si chiude con chiudi_area."""
+    le voci dei limiti (un tmpfs, se c'e' bwrap); si chiude con chiudi_area."""
     senza_gabbia()
-    a = nucleo.Area(os.path.join(radice, nome), _modo, limiti.disco, limiti.voci)
+    a = nucleo.Area(os.path.join(radice, nome), _tmpfs, limiti.disco, limiti.voci)
     _aree.add(a)
     return a
 
@@ -446,9 +448,8 @@ class Gabbia:
         self.memoria_esaurita = False  # il kernel ha ucciso un processo perche' la memoria era finita
         env = dict(env)
         env.setdefault("PATH", PATH)
-        prima = []  # quello che il figlio fa prima di diventare il comando
         del_padre = []  # i descrittori che il figlio eredita, da chiudere qui dopo l'avvio
-        info_r = canale = None
+        info_r = None
         if self.bwrap:
             info_r, info_w = os.pipe()
             filtro_r, filtro_w = os.pipe()
@@ -468,13 +469,7 @@ class Gabbia:
                 raise GabbiaGuasta(f"il cgroup della memoria non si fa: {e}") from None
             # il portachiavi nuovo e' della verifica, e bwrap lo eredita
             nucleo.portachiavi_nuovo()
-            if area.modo == "custode":
-                canale = socket.socketpair()
-                ns = nucleo.custode()
-                if DA_ROOT:
-                    prima.append(nucleo.diventa_nobody)
-                prima += [lambda: nucleo.entra_nel_custode(ns), lambda: area.monta_nel_figlio(canale[1])]
-            elif DA_ROOT:
+            if DA_ROOT:
                 avvio.update(user=NOBODY, group=NOBODY, extra_groups=[])
         else:
             # i discendenti lo ereditano: cosi' si ritrovano anche quelli usciti dal gruppo
@@ -484,9 +479,7 @@ class Gabbia:
             avvio = dict(cwd=area.lavoro, env=env, start_new_session=True)
             if DA_ROOT:
                 avvio.update(user=NOBODY, group=NOBODY, extra_groups=[])
-            prima.append(limiti_nel_figlio(limiti, terminale))
-        if prima:
-            avvio["preexec_fn"] = lambda: [f() for f in prima]
+            avvio["preexec_fn"] = limiti_nel_figlio(limiti, terminale)
         if terminale:
             self.terminale, self.secondario = pty.openpty()
             attributi = termios.tcgetattr(self.terminale)
@@ -502,18 +495,10 @@ class Gabbia:
                 self.p = self.bilancio.avvia(lambda: subprocess.Popen(argv, **flussi, **avvio))
             else:
                 self.p = subprocess.Popen(argv, **flussi, **avvio)
-            if canale:
-                area.ricevi(canale[0])
         except (OSError, subprocess.SubprocessError) as e:
-            if hasattr(self, "p"):
-                self.p.kill()
-                self.p.wait()
             self._chiudi_descrittori()
             self._chiudi_tutti(del_padre + ([info_r] if info_r is not None else []))
             raise GabbiaGuasta(f"non parte: {e}") from None
-        finally:
-            for c in canale or ():
-                c.close()
         _vive.add(self)
         self._chiudi_tutti(del_padre)
         self.fonte = self.terminale if terminale else self.p.stdout.fileno()

@@ -8,13 +8,10 @@ e alla fine non c'e' nulla da cancellare, il kernel lo butta intero. Dentro ci
 sono lavoro/ (la cartella del programma), tmp/ (la sua /tmp) e shm/ (la sua
 /dev/shm, dove libfaketime tiene i suoi semafori).
 
-- Da root il tmpfs si monta dove sta la cartella, e alla fine si stacca.
-- Da utente normale non si puo' montare nulla sulla macchina: una volta per
-  verifica si fa un namespace utente e di mount tutto nostro (il custode,
-  tenuto in vita dai suoi descrittori); per ogni gabbia il processo che sta
-  per diventare bwrap ci entra, monta il tmpfs, vi scrive i file del caso e
-  ne manda il descrittore alla verifica (SCM_RIGHTS), che lo tiene finche'
-  ha letto quello che il programma ha scritto.
+Per montarlo la verifica entra, una volta, in un namespace di mount suo (da
+utente normale anche in un namespace utente, in cui il suo uid resta lo
+stesso): i tmpfs che monta non li vede nessun altro, e se la verifica muore
+spariscono con lei. bwrap, che parte da li', li trova.
 
 Il cgroup della memoria (Bilancio) mette un limite a tutti i processi di un
 programma insieme; si puo' fare solo da root, con cgroup v1 (il controller
@@ -22,11 +19,9 @@ memory in /sys/fs/cgroup/memory) o v2 (memory.max).
 """
 
 import ctypes
-import ctypes.util
 import errno
 import os
 import platform
-import socket
 import time
 
 NOBODY = 65534
@@ -38,7 +33,6 @@ _libc.umount2.argtypes = [ctypes.c_char_p, ctypes.c_int]
 MS_NOSUID, MS_NODEV, MS_NOEXEC, MS_REC, MS_PRIVATE = 2, 4, 8, 1 << 14, 1 << 18
 MNT_DETACH = 2
 CLONE_NEWNS, CLONE_NEWUSER = 0x00020000, 0x10000000
-PR_SET_DUMPABLE = 4
 KEYCTL = {"x86_64": 250, "aarch64": 219}.get(platform.machine())
 KEYCTL_JOIN_SESSION_KEYRING = 1
 
@@ -69,147 +63,86 @@ def portachiavi_nuovo():
         _libc.syscall(KEYCTL, KEYCTL_JOIN_SESSION_KEYRING, None)
 
 
-def diventa_nobody():
-    os.setgroups([])
-    os.setresgid(NOBODY, NOBODY, NOBODY)
-    os.setresuid(NOBODY, NOBODY, NOBODY)
-    # dopo il cambio di utente /proc/self e' di root: deve tornare nostro
-    _libc.prctl(PR_SET_DUMPABLE, 1, 0, 0, 0)
+# --- il namespace della verifica ---------------------------------------------------
+
+_proprio = None  # vero quando la verifica e' nel suo namespace di mount
 
 
-# --- il custode: i namespace di una verifica da utente normale -----------------
-
-_custode = None  # {"user": fd, "mnt": fd}
-
-
-def custode():
-    """I descrittori del namespace utente e di mount fatti una volta per
-    verifica (da root, come nobody). Solleva OSError se non si possono fare."""
-    global _custode
-    if _custode is not None:
-        return _custode
-    r, w = os.pipe()
-    pid = os.fork()
-    if pid == 0:  # il figlio fa i namespace, li mostra e aspetta
-        stato = 1
-        try:
-            os.close(r)
-            if DA_ROOT:
-                diventa_nobody()
-            uid, gid = os.getuid(), os.getgid()
-            _controlla(_libc.unshare(CLONE_NEWUSER | CLONE_NEWNS), "unshare")
-            for nome, testo in (("setgroups", "deny"), ("uid_map", f"{uid} {uid} 1"), ("gid_map", f"{gid} {gid} 1")):
-                with open(f"/proc/self/{nome}", "w") as f:
-                    f.write(testo)
-            _controlla(_libc.mount(b"none", b"/", None, MS_REC | MS_PRIVATE, None), "mount privato")
-            os.write(w, b"s")
-            time.sleep(60)  # il padre apre i namespace e poi lo uccide
-        except BaseException:
-            pass
-        os._exit(stato)
-    os.close(w)
-    try:
-        pronto = os.read(r, 1)
-        if pronto != b"s":
-            raise OSError(errno.EPERM, "non si fa un namespace utente")
-        fd = {k: os.open(f"/proc/{pid}/ns/{k}", os.O_RDONLY | os.O_CLOEXEC) for k in ("user", "mnt")}
-    finally:
-        os.close(r)
-        try:
-            os.kill(pid, 9)
-        except OSError:
-            pass
-        os.waitpid(pid, 0)
-    _custode = fd
-    return fd
+def _entra_in_un_namespace_proprio():
+    uid, gid = os.getuid(), os.getgid()
+    _controlla(_libc.unshare(CLONE_NEWNS if DA_ROOT else CLONE_NEWUSER | CLONE_NEWNS), "unshare")
+    if not DA_ROOT:
+        for nome, testo in (("setgroups", "deny"), ("uid_map", f"{uid} {uid} 1"), ("gid_map", f"{gid} {gid} 1")):
+            with open(f"/proc/self/{nome}", "w") as f:
+                f.write(testo)
+    # i mount fatti qui non escono verso la macchina
+    _controlla(_libc.mount(b"none", b"/", None, MS_REC | MS_PRIVATE, None), "mount privato")
 
 
-def entra_nel_custode(fd):
-    _controlla(_libc.setns(fd["user"], CLONE_NEWUSER), "setns user")
-    _controlla(_libc.setns(fd["mnt"], CLONE_NEWNS), "setns mnt")
+def namespace_proprio():
+    """Porta la verifica, una volta, in un namespace di mount suo in cui puo'
+    montare. Prima si prova in un figlio: se non riesce, la verifica resta
+    com'era e si solleva OSError."""
+    global _proprio
+    if _proprio is None:
+        _proprio = False
+        pid = os.fork()
+        if pid == 0:
+            stato = 1
+            try:
+                _entra_in_un_namespace_proprio()
+                monta_tmpfs("/", 1 << 20, 16)  # e montare: nel namespace del figlio, che esce subito
+                stato = 0
+            except BaseException:
+                pass
+            os._exit(stato)
+        if os.waitstatus_to_exitcode(os.waitpid(pid, 0)[1]) != 0:
+            raise OSError(errno.EPERM, "non si fa un namespace di mount (e utente) per la verifica")
+        _entra_in_un_namespace_proprio()
+        _proprio = True
+    if not _proprio:
+        raise OSError(errno.EPERM, "non si fa un namespace di mount (e utente) per la verifica")
 
 
 # --- la cartella di lavoro -------------------------------------------------------
 
 class Area:
-    """Un tmpfs di `byte` byte e `voci` voci, con lavoro/, tmp/ e shm/.
+    """Un tmpfs di `byte` byte e `voci` voci, con lavoro/, tmp/ e shm/, montato
+    al suo posto nel namespace della verifica; con tmpfs=False una cartella
+    normale (senza bwrap). `prepara(f)` fa f(lavoro) (i file del caso) prima
+    dell'avvio; `lavoro` e' la cartella del programma, che resta leggibile
+    anche dopo la fine della gabbia, finche' l'area non si chiude."""
 
-    modo "root": montato subito al suo posto sulla macchina; "custode": montato
-    nel namespace del custode dal processo che diventa bwrap (monta_nel_figlio);
-    "cartella": una cartella normale (senza bwrap). `prepara(f)` fa f(lavoro)
-    (i file del caso) prima dell'avvio; `lavoro` e' la cartella per chi verifica,
-    anche dopo la fine della gabbia, finche' non si chiude."""
-
-    def __init__(self, punto, modo, byte, voci):
-        self.punto, self.modo, self.byte, self.voci = punto, modo, byte, voci
-        self.da_fare = []
-        self.fd = None
-        self.montata = False
+    def __init__(self, punto, tmpfs, byte, voci):
+        self.punto, self.tmpfs = punto, tmpfs
         os.mkdir(punto, 0o755)
-        if modo == "root":
-            monta_tmpfs(punto, byte, voci, NOBODY)
-            self.montata = True
-            self._cartelle(punto, NOBODY)
-        elif modo == "cartella":
-            self._cartelle(punto, NOBODY if DA_ROOT else None)
-
-    @staticmethod
-    def _cartelle(punto, proprietario):
+        proprietario = NOBODY if DA_ROOT else None
+        if tmpfs:
+            monta_tmpfs(punto, byte, voci, proprietario)
         for nome, modo in (("lavoro", 0o755), ("tmp", 0o1777), ("shm", 0o1777)):
             c = os.path.join(punto, nome)
             os.mkdir(c)
             os.chmod(c, modo)
             if proprietario is not None:
                 os.chown(c, proprietario, proprietario)
-
-    @property
-    def lavoro(self):
-        if self.modo == "custode":
-            return None if self.fd is None else f"/proc/self/fd/{self.fd}/lavoro"
-        return os.path.join(self.punto, "lavoro")
+        self.lavoro = os.path.join(punto, "lavoro")
 
     def prepara(self, f):
-        if self.modo == "custode":
-            self.da_fare.append(f)
-            return
         f(self.lavoro)
         if DA_ROOT:  # i file del caso sono del programma, che gira come nobody
             for voce in os.listdir(self.lavoro):
                 os.lchown(os.path.join(self.lavoro, voce), NOBODY, NOBODY)
 
-    def monta_nel_figlio(self, canale):
-        """Nel processo che diventera' bwrap, dentro il custode: il tmpfs, le
-        cartelle, i file del caso, e il descrittore alla verifica."""
-        monta_tmpfs(self.punto, self.byte, self.voci)
-        self._cartelle(self.punto, None)
-        for f in self.da_fare:
-            f(os.path.join(self.punto, "lavoro"))
-        fd = os.open(self.punto, os.O_PATH | os.O_DIRECTORY)
-        socket.send_fds(canale, [b"a"], [fd])
-
-    def ricevi(self, canale):
-        """Il descrittore mandato da monta_nel_figlio."""
-        _, fds, _, _ = socket.recv_fds(canale, 1, 1)
-        if not fds:
-            raise OSError(errno.EIO, "la cartella di lavoro non e' arrivata")
-        self.fd = fds[0]
-        self.montata = True
-
     def chiudi(self, rimuovi):
         """Il tmpfs sparisce (o la cartella si cancella con `rimuovi`)."""
-        if self.fd is not None:
-            os.close(self.fd)
-            self.fd = None
-        if self.modo == "root" and self.montata:
+        if self.tmpfs:
             stacca(self.punto)
-        self.montata = False
-        if self.modo == "cartella":
-            rimuovi(self.punto)
-        else:
             try:
                 os.rmdir(self.punto)
             except OSError:
                 pass
+        else:
+            rimuovi(self.punto)
 
 
 # --- il cgroup della memoria -------------------------------------------------------
