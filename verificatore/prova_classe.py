@@ -167,6 +167,11 @@ def prova_rapporti():
     falliti += confronta("griglia stretta, colonne numerate", "\n".join(rapporti.griglia(r, 40)), GRIGLIA_STRETTA)
     falliti += confronta("griglia larga quanto basta", "\n".join(rapporti.griglia(r, 64)), GRIGLIA)
     falliti += confronta("risultati.csv", rapporti.csv(r), CSV)
+    # un nome che il foglio di calcolo prenderebbe per un numero o una data resta
+    # il testo che e': davanti uno spazio di larghezza zero, che non si vede
+    valori = {"0012": "\u200b0012", "12/3": "\u200b12/3", "1e5": "\u200b1e5", "vero": "\u200bvero",
+              "12:30": "\u200b12:30", "3-mar": "\u200b3-mar", "3B": "3B", "marco": "marco", "=1+1": "'=1+1"}
+    falliti += confronta("nomi che sembrano numeri nel CSV", {x: rapporti.campo_csv(x) for x in valori}, valori)
     caselle = ["tutti superati 3 su 3", "superati 1 su 2", "nessuno superato 0 su 2",
                "non compila", "manca il file", "manca il file",
                "manca il file", "tutti superati 2 su 2", "manca il file"]

@@ -10,6 +10,8 @@ verifica stessa (verifica.py) e lo script che installa quello che serve
     ./verifica CARTELLA                 studente: i file di uno studente, uno per esercizio;
                                         classe: una sottocartella per studente
     --rapporti DOVE                     con una cartella: dove scrivere i rapporti
+    --sanitizer                         l'eseguibile ha AddressSanitizer (le nostre prove):
+                                        il suo limite di memoria lo mette lui
     ./verifica --vpl DEST [NOME...]     vpl
 """
 
@@ -30,6 +32,7 @@ class Richiesta:
     percorso: Optional[str] = None  # il file o la cartella da verificare
     rapporti: Optional[str] = None  # --rapporti DOVE
     messaggio: str = ""  # per "errore": che cosa non va (poi si mostra l'uso)
+    sanitizer: bool = False  # --sanitizer: l'eseguibile ha AddressSanitizer (le nostre prove)
     altri: List[str] = field(default_factory=list)  # per "vpl": i suoi argomenti
 
 
@@ -77,7 +80,8 @@ def leggi(argomenti):
     """La Richiesta degli argomenti."""
     if argomenti[:1] == ["--vpl"]:
         return Richiesta("vpl", altri=list(argomenti[1:]))
-    rapporti, argomenti = togli_rapporti(argomenti)
+    sanitizer = "--sanitizer" in argomenti
+    rapporti, argomenti = togli_rapporti([a for a in argomenti if a != "--sanitizer"])
     tutti = modello.esercizi()
     if not argomenti or argomenti[0] in ("-h", "--help", "--aiuto"):
         if rapporti is not None:
@@ -106,4 +110,5 @@ def leggi(argomenti):
         return Richiesta("errore", messaggio=sconosciuto(primo))
     if r.rapporti is not None and r.cosa not in ("cartella", "studente", "classe"):
         return Richiesta("errore", messaggio="--rapporti vale solo con una cartella da verificare.")
+    r.sanitizer = sanitizer
     return r

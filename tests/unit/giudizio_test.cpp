@@ -58,6 +58,9 @@ struct Riga {
     const char* atteso;  // un'espressione regolare
 };
 
+// Nel nome della prova e nei messaggi, il difetto.
+void PrintTo(const Riga& r, std::ostream* os) { *os << r.difetto; }
+
 class Suggerimenti : public testing::TestWithParam<Riga> {};
 
 TEST_P(Suggerimenti, NominaIlDifetto) {
@@ -183,8 +186,11 @@ TEST(Giudizio, UnFileScrittoMaleSiMostraInVista) {
 TEST(Giudizio, UnaCitazioneRestaPiccolaQualunqueCosaScrivaIlProgramma) {
     std::string riga(1000000, 'x');
     std::string detto = suggerimento(caso(TRE_RIGHE), traccia("\nA: 1\n" + riga + "\nB: 2\nC: 3"));
-    EXPECT_LT(detto.size(), 1000u);
-    EXPECT_NE(detto.find("... (altri 999800 byte)"), std::string::npos) << detto;
+    EXPECT_LT(detto.size(), 2000u);
+    EXPECT_NE(detto.find("... (altri 998976 byte)"), std::string::npos) << detto;
+    // e al piu' tre righe
+    detto = suggerimento(caso(DOMANDA), traccia("\nN? \nA: 1" + ripetuto("x\n", 50), {4, 110}, Fine::aspetta));
+    EXPECT_NE(detto.find("«x\\nx\\nx\\n... (altri 94 byte)»"), std::string::npos) << detto;
 }
 
 TEST(Giudizio, LeNoteSiDiconoUnaVoltaPerFile) {

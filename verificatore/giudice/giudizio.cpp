@@ -16,10 +16,11 @@ namespace {
 using std::string;
 using std::string_view;
 
-// Quanto di quello che ha scritto un programma si cita in un suggerimento:
-// il resto si conta soltanto, cosi' un rapporto resta piccolo qualunque cosa
-// il programma scriva.
-constexpr std::size_t CITAZIONE = 200;
+// Quanto di quello che ha scritto un programma si cita in un suggerimento (al
+// piu' qualche riga e un KB): il resto si conta soltanto, cosi' un rapporto
+// resta piccolo qualunque cosa il programma scriva (anche megabyte su una riga).
+constexpr std::size_t CITAZIONE = 1 << 10;
+constexpr int RIGHE_CITATE = 3;
 
 // --- l'esecuzione rivista passo per passo ------------------------------------------
 
@@ -156,10 +157,20 @@ Esecuzione rivedi(const Caso& c, const Traccia& grezza) {
 
 // Un pezzo di quanto scritto da mettere fra « » in un suggerimento.
 string cita(string_view b) {
-    if (b.size() <= CITAZIONE)
+    std::size_t fine = std::min(b.size(), CITAZIONE);
+    std::size_t a_capo = string_view::npos;
+    for (int k = 0; k < RIGHE_CITATE; k++) {
+        a_capo = b.substr(0, fine).find('\n', a_capo == string_view::npos ? 0 : a_capo + 1);
+        if (a_capo == string_view::npos)
+            break;
+    }
+    if (a_capo != string_view::npos)
+        fine = a_capo + 1;
+    if (fine == b.size())
         return visibile(b);
-    return visibile(b.substr(0, CITAZIONE)) + "... (altri " + std::to_string(b.size() - CITAZIONE) + " byte)";
+    return visibile(b.substr(0, fine)) + "... (altri " + std::to_string(b.size() - fine) + " byte)";
 }
+
 
 string numero(double x) {
     char buf[32];
@@ -168,6 +179,11 @@ string numero(double x) {
 }
 
 string mega(long long byte) { return std::to_string(byte >> 20) + " MB"; }
+
+string memoria_finita(const Limiti& limiti) {
+    return "memoria esaurita: tutti i processi del programma insieme hanno chiesto piu' di " + mega(limiti.memoria) +
+           ", il limite della verifica";
+}
 
 std::size_t prima_differenza(string_view a, string_view b) {
     std::size_t n = std::min(a.size(), b.size());
@@ -383,6 +399,8 @@ Suggerimento segnale(const Contesto& x) {
         return std::nullopt;
     const string& nome = t.segnale;
     string cpu = numero(x.limiti.cpu);
+    if (nome == "SIGKILL" && t.memoria_esaurita)
+        return "il programma si e' interrotto con SIGKILL: " + memoria_finita(x.limiti);
     if (nome == "SIGKILL" && t.cpu >= x.limiti.cpu - 1)
         return "il programma e' stato fermato dopo " + cpu + " secondi di tempo di CPU, il limite della verifica: "
                "un ciclo che non finisce?";
@@ -1087,10 +1105,12 @@ string comando_che_manca(string_view riga) {
     return "";
 }
 
-std::vector<string> note(const Esecuzione& e) {
+std::vector<string> note(const Esecuzione& e, const Limiti& limiti) {
     std::vector<string> dette;
     if (e.a_capo_in_fondo)
         dette.push_back("alla fine il programma scrive un a capo \\n in piu': si accetta, ma la consegna non lo chiede");
+    if (e.t.memoria_esaurita && !(e.t.segnale == "SIGKILL" && !e.t.fermato))
+        dette.push_back("il kernel ha fermato un processo del programma: " + memoria_finita(limiti));
     if (e.t.pulisce)
         dette.push_back("il programma pulisce lo schermo (sequenze di escape): non conta nel confronto");
     if (e.t.pause > 0)
@@ -1106,10 +1126,10 @@ std::vector<string> note(const Esecuzione& e) {
         string comando = comando_che_manca(riga);
         if (comando.empty()) {
             resto += string(riga) + "\n";
-        } else if (std::find(comandi.begin(), comandi.end(), comando) == comandi.end()) {
+        } else if (std::find(comandi.begin(), comandi.end(), comando) == comandi.end() && comandi.size() < 3) {
             comandi.push_back(comando);
-            dette.push_back("system(\"" + leggibile(comando) + "\") su Linux non esiste: la shell lo dice su standard "
-                            "error (non conta nel confronto)");
+            dette.push_back("system(\"" + leggibile(comando.substr(0, 40)) + "\") su Linux non esiste: la shell lo dice "
+                            "su standard error (non conta nel confronto)");
         }
     }
     string_view pieno = senza(resto, " \t\n\r\v\f");
@@ -1212,7 +1232,7 @@ std::vector<string> spiega_compilazione(const string& messaggi, const string& fi
 Giudizio giudica_caso(const Caso& caso, const Traccia& traccia, const Limiti& limiti, const Provato& provato) {
     Esecuzione e = esecuzione(caso, traccia);
     Giudizio g = giudizio_di(e, caso, limiti, provato);
-    for (const string& n : note(e))
+    for (const string& n : note(e, limiti))
         g.righe.push_back("Nota: " + n);
     return g;
 }
@@ -1224,7 +1244,7 @@ std::vector<Giudizio> giudica(const std::vector<Caso>& casi, const std::vector<T
     for (std::size_t k = 0; k < casi.size() && k < tracce.size(); k++) {
         Esecuzione e = esecuzione(casi[k], tracce[k]);
         Giudizio g = giudizio_di(e, casi[k], limiti, provato);
-        for (const string& n : note(e))
+        for (const string& n : note(e, limiti))
             if (gia_dette.insert(n).second)
                 g.righe.push_back("Nota: " + n);
         fuori.push_back(std::move(g));

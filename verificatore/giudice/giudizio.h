@@ -49,6 +49,7 @@ struct Traccia {
     double cpu = 0;                     // secondi di CPU
     bool pulisce = false;               // ha pulito lo schermo
     std::size_t non_letto = 0;          // byte delle risposte battute che il programma non ha mai letto
+    bool memoria_esaurita = false;      // il kernel ha ucciso un processo: la memoria di tutti insieme era finita
     int pause = 0;                      // volte che system("pause") ha aspettato un tasto (Windows): il suo
                                         // messaggio e' nell'uscita, e si toglie
     std::map<std::string, FileScritto> scritti;
