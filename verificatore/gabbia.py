@@ -541,8 +541,14 @@ class Gabbia:
             raise GabbiaGuasta(righe[0] if righe else "bwrap non ha avviato il programma")
         try:
             self.iniziale = int(json.loads(dati)["child-pid"])
+        except (ValueError, KeyError, TypeError):
+            # senza il suo primo processo la gabbia non si puo' guardare (ne'
+            # fermare): meglio dirlo che scambiarla per un programma fermo
+            self.uccidi()
+            raise GabbiaGuasta(f"bwrap ha scritto informazioni che non si capiscono: {dati[:100]!r}") from None
+        try:
             self.ns = os.readlink(f"/proc/{self.iniziale}/ns/pid")
-        except (ValueError, KeyError, TypeError, OSError):
+        except OSError:
             pass  # il programma e' gia' finito, e con lui la gabbia
 
     # --- i processi -------------------------------------------------------------

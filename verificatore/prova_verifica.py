@@ -13,10 +13,12 @@
                    degli argomenti
     comandi        la tabella dei comandi: l'esercizio dal nome del file, i
                    file di uno studente, i nomi sconosciuti
+    guasti         la gabbia guasta o che non parte si dice, non si scambia per
+                   il programma
     lettura        una risposta letta proprio mentre la verifica guarda se il
                    programma aspetta il terminale: non sembra ancora in attesa
 
-Uso: prova_verifica.py soluzioni | classe | ostili | serve | lettura | comandi
+Uso: prova_verifica.py soluzioni | classe | ostili | serve | lettura | comandi | guasti
 
 (La tabella dei suggerimenti, una traccia per ogni tipo di difetto, e' una
 prova del giudice: tests/unit/giudizio_test.cpp.)
@@ -257,6 +259,38 @@ def classe():
     if istantanea(cartella) != prima:
         falliti += 1
         print("FALLITO la cartella della classe e' cambiata")
+    return falliti
+
+
+def guasti():
+    """La gabbia che non si capisce o non parte si dice, non si scambia per un
+    programma fermo: informazioni di bwrap guaste, e un bwrap che esce subito
+    con il suo errore (due volte di fila)."""
+    import gabbia
+    import verifica as v
+    falliti = 0
+    g = object.__new__(gabbia.Gabbia)  # solo la lettura delle informazioni di bwrap
+    for guaste in (b'{"child-pid": "x"}', b"non json", b'{"altro": 1}'):
+        lettura, scrittura = os.pipe()
+        os.write(scrittura, guaste)
+        os.close(scrittura)
+        try:
+            g._leggi_info(lettura)
+            falliti += 1
+            print(f"FALLITO informazioni di bwrap guaste {guaste!r}: nessun errore")
+        except gabbia.GabbiaGuasta as e:
+            print(f"ok      informazioni di bwrap guaste {guaste!r}: {e}")
+    if gabbia.senza_gabbia() is None:
+        from terminale import Traccia
+        non_partita = Traccia("finito", b"", [], 1, b"bwrap: Can't mount proc on /newroot/proc\n")
+        import unittest.mock
+        with unittest.mock.patch.object(v.terminale, "esegui", return_value=non_partita):
+            try:
+                v.verifica_file("times_table", os.path.join(SOLUZIONI, "times_table.c"))
+                falliti += 1
+                print("FALLITO una gabbia che non parte: la verifica va avanti")
+            except gabbia.GabbiaGuasta as e:
+                print(f"ok      una gabbia che non parte si dice: {e}")
     return falliti
 
 
@@ -726,7 +760,7 @@ def fra_due_onesti(classe, temporanee, radice, env, utente):
 
 def main():
     modi = {"soluzioni": soluzioni, "classe": classe, "ostili": ostili, "serve": serve, "lettura": lettura,
-            "comandi": comandi}
+            "comandi": comandi, "guasti": guasti}
     if len(sys.argv) != 2 or sys.argv[1] not in modi:
         print(__doc__)
         return 2

@@ -207,18 +207,31 @@ def file_scritto(cartella, nome, massimo):
         os.close(fd)
 
 
+def gabbia_non_partita(t):
+    """Vero se la gabbia stessa non e' partita (bwrap lo dice sul suo standard
+    error ed esce con 1, prima che il programma scriva qualsiasi cosa)."""
+    return gabbia.senza_gabbia() is None and t.stato == 1 and not t.uscita and t.errore.startswith(b"bwrap: ")
+
+
 def prova_caso(eseguibile, c, radice, sanitizer=False):
     """Fa girare un caso in una cartella di lavoro nuova; rende (la Traccia, i
-    file scritti: nome -> (come, contenuto))."""
-    area = gabbia.Area(radice, "caso", gabbia.PROGRAMMA)
-    try:
-        area.prepara(lambda cartella: modello.prepara_cartella(c, cartella))
-        traccia = terminale.esegui([eseguibile], area, c.passi, c.orologio, leggibili=[eseguibile],
-                                   sanitizer=sanitizer)
-        scritti = {nome: file_scritto(area.lavoro, nome, len(atteso) + 1) for nome, atteso in c.scritti.items()}
-        return traccia, scritti
-    finally:
-        gabbia.chiudi_area(area)
+    file scritti: nome -> (come, contenuto)). Se la gabbia non parte si
+    riprova una volta; la seconda la verifica si ferma e lo dice, invece di
+    dare la colpa al programma."""
+    for volta in (1, 2):
+        area = gabbia.Area(radice, "caso", gabbia.PROGRAMMA)
+        try:
+            area.prepara(lambda cartella: modello.prepara_cartella(c, cartella))
+            traccia = terminale.esegui([eseguibile], area, c.passi, c.orologio, leggibili=[eseguibile],
+                                       sanitizer=sanitizer)
+            if gabbia_non_partita(traccia):
+                if volta == 2:
+                    raise gabbia.GabbiaGuasta(leggibile(traccia.errore.splitlines()[0]))
+                continue
+            scritti = {nome: file_scritto(area.lavoro, nome, len(atteso) + 1) for nome, atteso in c.scritti.items()}
+            return traccia, scritti
+        finally:
+            gabbia.chiudi_area(area)
 
 
 # --- il giudice ------------------------------------------------------------------
@@ -356,8 +369,9 @@ def uno_studente(nome, file, sanitizer=False):
 
 
 def sorgenti_della_cartella(cartella):
-    """I .c e .cpp della cartella (anche collegamenti e file speciali: la
-    verifica li rifiuta uno per uno), senza le cartelle."""
+    """I .c e .cpp della cartella (anche collegamenti, file speciali e file che
+    non si leggono: la verifica li rifiuta uno per uno, dicendo perche'),
+    senza le cartelle."""
     trovati = []
     for f in sorted(os.listdir(cartella)):
         if f.endswith(SORGENTI):
@@ -365,7 +379,7 @@ def sorgenti_della_cartella(cartella):
                 if stat.S_ISDIR(os.lstat(os.path.join(cartella, f)).st_mode):
                     continue
             except OSError:
-                continue
+                pass
             trovati.append(f)
     return trovati
 
