@@ -231,6 +231,9 @@ TEST(Giudizio, SenzaAtteseEsatteGliStessiSuggerimenti) {
     ASSERT_EQ(g.righe.size(), 2u);
     EXPECT_NE(g.righe[0].find("arriva da una pipe"), std::string::npos);
     EXPECT_NE(g.righe[1].find("system(\"pause\") aspetta un tasto"), std::string::npos);
+    // sotto Wine dopo il tasto non c'e' l'a capo: il programma scrive subito dopo il messaggio
+    t.uscita = "\nN? \nM? \nM? Press any key to continue... \nSomma: 12";
+    EXPECT_TRUE(giudice::giudica_caso(c, t, giudice::Limiti{}).superato);
 }
 
 // Dove l'orologio non si ferma (Windows) i numeri casuali si controllano nella forma.

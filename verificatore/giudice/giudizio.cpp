@@ -92,8 +92,9 @@ std::size_t sequenza(string_view b, std::size_t i) {
 }
 
 // L'uscita senza i messaggi di system("pause") di Windows ("Premere un tasto
-// per continuare . . .", "Press any key to continue..."), e l'a capo che cmd
-// scrive dopo il tasto.
+// per continuare . . . ", "Press any key to continue . . . ") e l'a capo che
+// cmd scrive dopo il tasto; quello di Wine ("Press any key to continue... ")
+// non ha l'a capo dopo: il programma segue subito.
 string senza_pause(const string& u) {
     string fuori;
     for (std::size_t i = 0; i < u.size();) {
@@ -105,8 +106,16 @@ string senza_pause(const string& u) {
             break;
         }
         fuori += u.substr(i, trovato - i);
-        std::size_t fine = u.find('\n', trovato);
-        i = fine == string::npos ? u.size() : fine + 1;
+        std::size_t fine = u.find('\n', trovato), continua = u.find("continu", trovato);
+        if (continua == string::npos || continua > fine) {  // un messaggio che non si conosce: tutta la riga
+            i = fine == string::npos ? u.size() : fine + 1;
+            continue;
+        }
+        std::size_t punti = std::min(u.find_first_not_of("abcdefghijklmnopqrstuvwxyz", continua), u.size());
+        i = std::min(u.find_first_not_of(" .", punti), u.size());
+        bool di_windows = u.substr(punti, i - punti).find(". .") != string::npos;
+        if (di_windows && i < u.size() && u[i] == '\n')
+            i++;
     }
     return fuori;
 }

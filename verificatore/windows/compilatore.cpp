@@ -159,7 +159,10 @@ Compilazione compila(const Compilatore& c, const std::wstring& sorgente, const s
     CloseHandle(leggi);
     CloseHandle(pi.hProcess);
     CloseHandle(lavoro);
-    fuori.messaggi = messaggi;
+    // gcc su Windows scrive gli a capo "\r\n"
+    for (char c : messaggi)
+        if (c != '\r')
+            fuori.messaggi += c;
     char secondi[32];
     std::snprintf(secondi, sizeof secondi, "%g", tempo);
     if (!in_tempo)

@@ -464,19 +464,20 @@ int comando(const std::vector<string>& argomenti) {
 }
 
 // Aperto con un doppio clic o con un file trascinato sull'icona, verifica.exe
-// ha una console tutta sua, che si chiude appena finisce: prima aspetta Invio.
+// ha una console tutta sua (e' l'unico processo attaccato), che si chiude
+// appena finisce: prima aspetta Invio. Dal prompt dei comandi (due processi)
+// o senza console (zero) no.
 void aspetta_se_finestra_sua() {
     DWORD elenco[2];
     if (GetConsoleProcessList(elenco, 2) != 1)
         return;
     scrivi("\n\nPremi Invio per chiudere");
     HANDLE ingresso = GetStdHandle(STD_INPUT_HANDLE);
-    FlushConsoleInputBuffer(ingresso);
-    wchar_t b[64];
+    FlushConsoleInputBuffer(ingresso);  // un Invio battuto prima non conta
+    char b[64];
     DWORD letti = 0;
-    while (ReadConsoleW(ingresso, b, 64, &letti, nullptr) && letti > 0)
-        if (std::wstring_view(b, letti).find(L'\n') != std::wstring_view::npos ||
-            std::wstring_view(b, letti).find(L'\r') != std::wstring_view::npos)
+    while (ReadFile(ingresso, b, sizeof b, &letti, nullptr) && letti > 0)
+        if (std::string_view(b, letti).find('\n') != std::string_view::npos)
             return;
 }
 
