@@ -160,9 +160,9 @@ Compilazione compila(const Compilatore& c, const std::wstring& sorgente, const s
     CloseHandle(pi.hProcess);
     CloseHandle(lavoro);
     // gcc su Windows scrive gli a capo "\r\n"
-    for (char c : messaggi)
-        if (c != '\r')
-            fuori.messaggi += c;
+    for (char b : messaggi)
+        if (b != '\r')
+            fuori.messaggi += b;
     char secondi[32];
     std::snprintf(secondi, sizeof secondi, "%g", tempo);
     if (!in_tempo)

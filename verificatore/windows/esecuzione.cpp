@@ -233,7 +233,7 @@ NelLavoro guarda(HANDLE lavoro, DWORD programma) {
             g.processi++;
             PROCESS_MEMORY_COUNTERS m{};
             if (GetProcessMemoryInfo(h, &m, sizeof m))
-                g.memoria = std::max(g.memoria, m.PagefileUsage);
+                g.memoria = std::max({g.memoria, m.PagefileUsage, m.WorkingSetSize});
             g.cmd = g.cmd || (p.th32ProcessID != programma && lstrcmpiW(p.szExeFile, L"cmd.exe") == 0);
         }
         CloseHandle(h);
