@@ -35,7 +35,11 @@ sys.path.insert(0, os.path.join(RADICE, "verificatore"))
 import prova_verifica  # noqa: E402
 from prova_verifica import ACCETTATE, COMANDI, GIUSTE, SBAGLIATE, SOLUZIONI, esercizio_di, variante  # noqa: E402
 
-ATTESA = "1.5"  # come verifica.soluzioni su Linux: i suggerimenti la nominano
+# Le attese dei due lati, uguali perche' i suggerimenti le nominano; larghe,
+# perche' sotto Wine su una macchina carica anche un programma giusto puo'
+# restare fermo un secondo e mezzo.
+ATTESA = "5"
+DURATA = "120"
 
 # Le righe della tabella che su Windows non possono dare lo stesso giudizio, e perche'.
 NON_VALE = {
@@ -96,7 +100,8 @@ class Prova:
 
     def verifica(self, *argomenti, env=None, path=True, timeout=600):
         """(stato, uscita) di verifica.exe ARGOMENTI sotto Wine."""
-        ambiente = {**os.environ, "FALSO_GCC": windows(self.compilati), "VERIFICA_ATTESA": ATTESA, **(env or {})}
+        ambiente = {**os.environ, "FALSO_GCC": windows(self.compilati), "VERIFICA_ATTESA": ATTESA,
+                    "VERIFICA_DURATA": DURATA, **(env or {})}
         if path:
             ambiente["WINEPATH"] = windows(self.bin)
         r = subprocess.run([self.wine, self.exe, *argomenti], capture_output=True, env=ambiente, timeout=timeout,
@@ -143,6 +148,7 @@ def linux(sorgente):
 
 def parita(p):
     os.environ["VERIFICA_ATTESA"] = ATTESA
+    os.environ["VERIFICA_DURATA"] = DURATA
     giudice = os.path.join(RADICE, "build", "bin", "giudice")
     # ./verifica compila il giudice di Linux, se manca o e' vecchio (senza argomenti non verifica nulla)
     subprocess.run([os.path.join(RADICE, "verifica")], capture_output=True, stdin=subprocess.DEVNULL, check=True)
@@ -190,7 +196,7 @@ def comandi(p):
     for descrizione, argomenti, atteso, cercato in COMANDI:
         nuovi = [a.replace("{soluzioni}/mean_age.c", "{t}/mean_age.c") for a in argomenti]
         nuovi = [a if "studente" in a else re.sub(r"\.c$", ".exe", a) for a in nuovi]
-        cercato = cercato.replace(r"\./verifica", "verifica")
+        cercato = cercato.replace(r"\./verifica", "verifica").replace("./verifica", "verifica")
         if nuovi != argomenti:
             for nome in ("mean_age", "media", "mean-age"):
                 cercato = cercato.replace(nome + r"\.c", nome + r"\.exe")
