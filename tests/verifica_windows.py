@@ -41,6 +41,10 @@ from prova_verifica import ACCETTATE, COMANDI, GIUSTE, SBAGLIATE, SOLUZIONI, ese
 ATTESA = "5"
 DURATA = "120"
 
+LENTO_SOTTO_WINE = ("sotto Wine la libreria C manda l'uscita sul tubo a ogni a capo, lentamente: la domanda "
+                    "ripetuta senza fine arriva ai 5 secondi di CPU prima dei 4 MB di uscita, e il suggerimento e' "
+                    "quello del limite di CPU (su Windows il buffer e' di 4 KB; i verdetti sono gli stessi)")
+
 # Le righe della tabella che su Windows non possono dare lo stesso giudizio, e perche'.
 NON_VALE = {
     "conio.h": "conio.h su Windows c'e' (MinGW la porta): il sorgente si compila, e getch non si usa",
@@ -49,9 +53,12 @@ NON_VALE = {
     "l'ultimo dato due volte con feof": "dopo una lettura fallita (una x fra i numeri) la variabile vale quello "
                                         "che vi lascia la libreria C (0 con glibc, 1 con msvcrt): i verdetti sono "
                                         "gli stessi, ma un suggerimento cita l'altro numero",
-    "il ciclo non legge piu'": "sotto Wine la libreria C manda l'uscita sul tubo a ogni a capo, lentamente: il "
-                               "programma arriva ai 5 secondi di CPU prima dei 4 MB di uscita, e il suggerimento "
-                               "e' quello del limite di CPU (su Windows il buffer e' di 4 KB)",
+    "il ciclo non legge piu'": LENTO_SOTTO_WINE,
+    "un voto decimale letto con %d": LENTO_SOTTO_WINE,
+    "ciclo infinito con feof e un dato non numerico": "sotto Wine un ciclo che chiama fscanf a vuoto passa il suo "
+                                                      "tempo nel wineserver, un altro processo: il tempo di CPU del "
+                                                      "programma a volte non sale, e un caso dice 'fermo' invece di "
+                                                      "'calcola' (i verdetti sono gli stessi)",
 }
 
 
