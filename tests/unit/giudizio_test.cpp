@@ -147,6 +147,10 @@ INSTANTIATE_TEST_SUITE_P(
              "il programma e' fermo da 3 secondi: non scrive, non calcola e non aspetta input…"},
         Riga{"troppa uscita", TRE_RIGHE, "", traccia("\nA: 1", {}, Fine::troppo),
              "il programma scrive senza fermarsi (piu' di 4 MB): un ciclo che non finisce"},
+        Riga{"troppa memoria (fermato dove il limite non si fa rispettare da se')", TRE_RIGHE, "",
+             traccia("\nA: 1", {}, Fine::memoria), "il programma ha chiesto piu' di 512 MB di memoria, il limite…"},
+        Riga{"troppi processi (fermato come per la memoria)", TRE_RIGHE, "", traccia("", {}, Fine::processi),
+             "il programma ha avviato piu' di 64 processi insieme (system() in un ciclo?)…"},
         Riga{"SIGSEGV", TRE_RIGHE, "", con_segnale(traccia(""), "SIGSEGV"),
              "il programma si e' interrotto con SIGSEGV: accesso a memoria non valida…"},
         Riga{"il limite di CPU", TRE_RIGHE, "", con_segnale(traccia("\nA: 1..."), "SIGKILL", 5.3),
@@ -247,8 +251,64 @@ TEST(Giudizio, SenzaAtteseEsatteGliStessiSuggerimenti) {
     t.pause = 1;
     auto g = giudice::giudica_caso(c, t, giudice::Limiti{});
     EXPECT_TRUE(g.superato);
+    ASSERT_EQ(g.righe.size(), 2u);
+    EXPECT_NE(g.righe[0].find("arriva da una pipe"), std::string::npos);
+    EXPECT_NE(g.righe[1].find("system(\"pause\") aspetta un tasto"), std::string::npos);
+    // sotto Wine dopo il tasto non c'e' l'a capo: il programma scrive subito dopo il messaggio
+    t.uscita = "\nN? \nM? \nM? Press any key to continue... \nSomma: 12";
+    EXPECT_TRUE(giudice::giudica_caso(c, t, giudice::Limiti{}).superato);
+}
+
+// Dove l'orologio non si ferma (Windows) i numeri casuali si controllano nella forma.
+TEST(Giudizio, LaFormaDeiNumeriCasuali) {
+    const std::string seme = "\nEsempio 1 a:\nx=41\nEsempio 2 b:\nx=146\nEsempio 3 c:\nx=346\nEsempio 4: d: \nx=3";
+    struct Forma {
+        const char* esercizio;
+        std::string uscita;
+        const char* atteso;  // il suggerimento ("…" vale un testo qualsiasi); vuoto: la forma va
+    };
+    auto con = [](std::string testo, const std::string& via, const std::string& al_posto) {
+        return testo.replace(testo.rfind(via), via.size(), al_posto);
+    };
+    for (const Forma& f : std::vector<Forma>{
+             {"seed_demo", seme, ""},
+             {"seed_demo", con(seme, "346", "32767"), ""},
+             {"seed_demo", con(seme, "346", "32768"), "…«x=» e un numero da 0 a 32767"},
+             {"seed_demo", con(seme, "x=3", "x=0"), "…«x=» e un numero da 1 a 10"},
+             {"seed_demo", con(seme, "41", "42"), "la riga «x=42» doveva essere «x=41»"},
+             {"seed_demo", seme + "\nx=4", "c'e' una riga in piu': «x=4»"},
+             {"random_until_zero", "", ""},
+             {"random_until_zero", "\n1-->5\n2-->50", ""},
+             {"random_until_zero", "\n0-->5", "la riga 1 «0-->5» doveva essere «1-->» e un numero da 1 a 50…"},
+             {"random_until_zero", "\n1-->51", "…un numero da 1 a 50…"},
+             {"random_until_zero", "\n1-->5\n3-->4", "la riga 2 «3-->4»…"},
+             {"random_until_zero", "1-->5", "ogni riga comincia con un a capo…"},
+         }) {
+        auto detto = giudice::forma_casuale(f.esercizio, seme, f.uscita);
+        ASSERT_TRUE(detto.has_value());
+        if (*f.atteso == '\0')
+            EXPECT_EQ(*detto, "") << f.uscita;
+        else
+            EXPECT_TRUE(come(*detto, f.atteso)) << f.uscita << "\n  atteso: " << f.atteso << "\n  detto:  " << *detto;
+    }
+    EXPECT_FALSE(giudice::forma_casuale("mean_age", "", "").has_value());
+
+    // il giudizio: nella forma si supera (con una nota), fuori no; lo stato e i segnali contano come sempre
+    giudice::Caso c = caso("\\n1-->14\\n2-->30", "orologio: 1772359223\n");
+    giudice::Provato windows;
+    windows.nome = "random_until_zero";
+    windows.orologio_fermo = false;
+    auto giudizio = [&](const Traccia& t) { return giudice::giudica_caso(c, t, giudice::Limiti{}, windows); };
+    auto g = giudizio(traccia("\r\n1-->7\r\n2-->1\r\n3-->44"));
+    EXPECT_TRUE(g.superato);
     ASSERT_EQ(g.righe.size(), 1u);
-    EXPECT_NE(g.righe[0].find("system(\"pause\") aspetta un tasto"), std::string::npos);
+    EXPECT_NE(g.righe[0].find("righe numerate da 1 senza buchi"), std::string::npos);
+    EXPECT_EQ(giudizio(traccia("\n0-->7")).suggerimento,
+              "l'uscita non ha la forma attesa: la riga 1 «0-->7» doveva essere «1-->» e un numero da 1 a 50 (le "
+              "righe si numerano da 1)");
+    EXPECT_EQ(giudizio(con_segnale(traccia("\n1-->7"), "SIGSEGV")).suggerimento.rfind("il programma si e' "
+              "interrotto con SIGSEGV", 0), 0u);
+    EXPECT_FALSE(giudice::giudica_caso(c, traccia("\n1-->7"), giudice::Limiti{}).superato);  // con l'orologio fermo
 }
 
 TEST(Giudizio, IlTestoDelTerminale) {

@@ -98,7 +98,8 @@ int main(int argc, char** argv) {
     }
 
     giudice::Limiti limiti;
-    giudice::Provato provato{tutti, ""};
+    giudice::Provato provato;
+    provato.esercizio = tutti;
     std::string sorgente;
     std::vector<giudice::Caso> casi;
     std::vector<giudice::Traccia> tracce;
