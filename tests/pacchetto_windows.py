@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Il pacchetto per Windows contiene quello che deve: fatto con cpack in una
 cartella temporanea, lo zip deve avere, in una sola cartella, un .exe per ogni
-esercizio, i file di dati di prova uguali a quelli di examples/ e LEGGIMI.txt,
-tutti con gli a capo CRLF; nient'altro. Ogni .exe deve chiedere solo DLL di Windows
+esercizio e verifica.exe, le consegne (consegne/NOME.txt: il consegna.md di ogni
+esercizio con la firma UTF-8), i file di dati di prova uguali a quelli di
+examples/ e LEGGIMI.txt, tutti con gli a capo CRLF; nient'altro. Ogni .exe deve chiedere solo DLL di Windows
 stesso: le librerie di MinGW (libstdc++, libgcc, libwinpthread) stanno dentro.
 
 Uso: pacchetto_windows.py CPACK CPACK_CONFIG OBJDUMP CARTELLA_SORGENTI
@@ -40,7 +41,9 @@ def main():
                        stdout=subprocess.DEVNULL)
         with zipfile.ZipFile(os.path.join(t, CARTELLA + ".zip")) as z:
             nomi = {n for n in z.namelist() if not n.endswith("/")}
-            attesi = {f"{CARTELLA}/{n}" for n in [*(e + ".exe" for e in esercizi), *DATI, "LEGGIMI.txt"]}
+            consegne = [f"consegne/{e}.txt" for e in esercizi]
+            attesi = {f"{CARTELLA}/{n}" for n in [*(e + ".exe" for e in esercizi), "verifica.exe", *DATI,
+                                                   "LEGGIMI.txt", *consegne]}
             if nomi != attesi:
                 sbagli.append(f"in piu': {sorted(nomi - attesi)}, mancano: {sorted(attesi - nomi)}")
 
@@ -50,16 +53,29 @@ def main():
                 if f"{CARTELLA}/{nome}" in nomi and z.read(f"{CARTELLA}/{nome}") != atteso:
                     sbagli.append(f"{nome} non e' quello di examples/ con gli a capo CRLF")
 
+            for nome in ["LEGGIMI.txt", *consegne]:
+                if f"{CARTELLA}/{nome}" not in nomi:
+                    continue
+                testo = z.read(f"{CARTELLA}/{nome}")
+                senza = testo.replace(b"\r\n", b"")
+                if b"\r\n" not in testo or b"\n" in senza or b"\r" in senza:
+                    sbagli.append(f"{nome} non ha solo a capo CRLF")
+            for e, nome in zip(esercizi, consegne):
+                if f"{CARTELLA}/{nome}" not in nomi:
+                    continue
+                with open(glob.glob(os.path.join(sorgenti, "*", e, "consegna.md"))[0], "rb") as f:
+                    prima_riga = f.readline().rstrip(b"\n")
+                testo = z.read(f"{CARTELLA}/{nome}")
+                if not testo.startswith(b"\xef\xbb\xbf" + prima_riga + b"\r\n") or b"<!--" in testo:
+                    sbagli.append(f"{nome} non e' la consegna di {e} con la firma UTF-8")
+
             if f"{CARTELLA}/LEGGIMI.txt" in nomi:
                 leggimi = z.read(f"{CARTELLA}/LEGGIMI.txt")
-                senza = leggimi.replace(b"\r\n", b"")
-                if b"\r\n" not in leggimi or b"\n" in senza or b"\r" in senza:
-                    sbagli.append("LEGGIMI.txt non ha solo a capo CRLF")
                 for e in esercizi:
                     if e.encode() not in leggimi:
                         sbagli.append(f"LEGGIMI.txt non dice che cosa fa {e}")
 
-            for e in esercizi:
+            for e in [*esercizi, "verifica"]:
                 nome = f"{CARTELLA}/{e}.exe"
                 if nome not in nomi:
                     continue

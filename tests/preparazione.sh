@@ -148,5 +148,14 @@ stato=$?
 controlla "./run loop.forms: esercizio sconosciuto" \
   bash -c "[ $stato = 2 ] && grep -q 'Esercizio sconosciuto: loop.forms' $tmp/errore"
 
+# ./verifica chiede a verifica.py che cosa serve: se verifica.py non ci
+# riesce, la verifica si ferma e lo dice, invece di andare avanti senza.
+mkdir -p "$copia/verificatore"
+printf 'raise SystemExit("rotto apposta")\n' >"$copia/verificatore/verifica.py"
+"$copia/verifica" mean_age nulla.c </dev/null >"$tmp/uscita" 2>"$tmp/errore"
+stato=$?
+controlla "./verifica: se verifica.py --serve non riesce, si ferma" \
+  bash -c "[ $stato = 2 ] && grep -q 'rotto apposta' $tmp/errore && grep -q \"verifica.py --serve non e' riuscito\" $tmp/errore"
+
 echo "$passati passed, $falliti failed"
 [ $falliti = 0 ]

@@ -78,3 +78,21 @@ set(prove_sotto_wine ${prove_dialogo} dialogo.stderr_guasto console_windows)
 add_test(NAME pacchetto.zip
          COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/pacchetto_windows.py ${CMAKE_CPACK_COMMAND}
                  ${CMAKE_BINARY_DIR}/CPackConfig.cmake ${CMAKE_OBJDUMP} ${CMAKE_SOURCE_DIR})
+
+# verifica.exe sotto Wine: le soluzioni da studente di ./verifica compilate con
+# MinGW hanno gli stessi verdetti e suggerimenti che su Linux (parita: il
+# giudizio di Linux lo fa verifica.py con il giudice di build/, che ./verifica
+# compila se manca); i comandi; il compilatore cercato; la finestra che aspetta
+# Invio; i programmi ostili fermati. Un gcc.exe finto rende i risultati di
+# MinGW, e console_nuova avvia un programma con una console sua.
+add_executable(falso_gcc falso_gcc.cpp)
+add_executable(console_nuova console_nuova.cpp)
+target_link_options(console_nuova PRIVATE -municode)
+set_target_properties(falso_gcc console_nuova PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+foreach(prova parita comandi compilatore finestra ostili)
+  add_test(NAME verifica_windows.${prova}
+           COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/verifica_windows.py ${prova} ${wine}
+                   $<TARGET_FILE:verifica> $<TARGET_FILE:falso_gcc> $<TARGET_FILE:console_nuova>)
+  list(APPEND prove_sotto_wine verifica_windows.${prova})
+endforeach()
+set_tests_properties(verifica_windows.parita PROPERTIES COST 1000)

@@ -93,8 +93,8 @@ def raccogli(cartella, mostrato, trovati, ignorati, dentro_uno_zip=False, profon
         percorso, dove = os.path.join(cartella, n), f"{mostrato}/{n}" if mostrato else n
         try:
             modo = os.lstat(percorso).st_mode
-        except OSError:
-            continue
+        except OSError:  # la verifica lo rifiutera', dicendo perche'
+            modo = 0
         if stat.S_ISDIR(modo):
             if profondita >= PROFONDITA:
                 ignorati.append((dove + "/", f"e' dentro piu' di {PROFONDITA} cartelle"))
@@ -215,8 +215,9 @@ def consegne_della_classe(percorso, esercizio=None):
 
 
 def sorgenti_della_cartella(cartella):
-    """I .c e .cpp della cartella (anche collegamenti e file speciali: la
-    verifica li rifiuta uno per uno), senza le cartelle."""
+    """I .c e .cpp della cartella (anche collegamenti, file speciali e file che
+    non si leggono: la verifica li rifiuta uno per uno, dicendo perche'),
+    senza le cartelle."""
     trovati = []
     for f in sorted(os.listdir(cartella)):
         if f.endswith(SORGENTI):
@@ -224,7 +225,7 @@ def sorgenti_della_cartella(cartella):
                 if stat.S_ISDIR(os.lstat(os.path.join(cartella, f)).st_mode):
                     continue
             except OSError:
-                continue
+                pass
             trovati.append(f)
     return trovati
 

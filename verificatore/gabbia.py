@@ -1,17 +1,28 @@
 """La gabbia in cui gira il codice degli studenti: il compilatore e i programmi.
 
-Con bubblewrap (bwrap) ogni esecuzione ha i suoi namespace: il sistema si vede
-in sola lettura, si scrive solo nella cartella dell'esecuzione, non c'e' rete,
-le cartelle personali (/home, /root) e quelle temporanee (/tmp, /run) sono
-vuote, i processi non vedono nessun altro processo della macchina. Quando il
-primo processo della gabbia finisce, o la verifica la chiude, il kernel ferma
-tutti gli altri: nessuno le sopravvive, nemmeno chi si stacca con setsid. Da
-root il comando gira come nobody (che non legge i file di root); i limiti di
-memoria, tempo di CPU, dimensione dei file e processi li mette prlimit.
+Con bubblewrap (bwrap) ogni esecuzione ha i suoi namespace e vede solo quello
+che serve per compilare ed eseguire: /usr (programmi e librerie), pochi file
+di /etc (la cache del linker dinamico, le alternative di Debian), il suo /dev
+(in sola lettura) e il suo /proc, la cartella di lavoro /lavoro, /tmp e /dev/shm. Non vede il progetto,
+la cartella della classe, gli altri studenti, le cartelle personali, /var,
+/opt, /srv, /mnt, /media; il compilatore vede solo il sorgente da compilare.
+Non c'e' rete; il portachiavi del kernel e' nuovo e vuoto, e un filtro seccomp
+(filtro.py) rifiuta le chiamate di sistema che portano fuori. Quando il primo
+processo della gabbia finisce, o la verifica la chiude, il kernel ferma tutti
+gli altri: nessuno le sopravvive, nemmeno chi si stacca con setsid. Da root il
+comando gira come nobody (che non legge i file di root).
+
+La cartella di lavoro e la /tmp della gabbia stanno in un tmpfs piccolo
+(nucleo.Area), montato nel namespace di mount della verifica: spazio e numero
+di file limitati, e alla fine sparisce intero.
+La memoria di tutti i processi di una gabbia insieme la limita un cgroup
+(nucleo.Bilancio), dove si puo' (da root); altrimenti ogni processo ha la sua
+parte e i processi sono meno. Tempo di CPU, dimensione dei file e processi li
+mette prlimit.
 
 Dove bwrap non puo' girare (un kernel senza namespace utente, un chroot) si
 dice in una riga e restano i limiti soltanto: un gruppo di processi da
-chiudere alla fine, come nobody se si e' root.
+chiudere alla fine, come nobody se si e' root, in una cartella normale.
 
 Lo stato della gabbia si legge in /proc, senza orologi: "legge" (tutti i
 processi dormono e uno e' fermo in una lettura dal terminale), "attivo" (uno
@@ -19,6 +30,7 @@ calcola), "fermo" (tutti dormono, ma nessuno legge dal terminale: una pausa,
 un file speciale...), "finito".
 """
 
+import atexit
 import errno
 import fcntl
 import json
@@ -36,29 +48,40 @@ import termios
 import time
 from typing import NamedTuple
 
-NOBODY = 65534
-DA_ROOT = os.geteuid() == 0
+import filtro
+import nucleo
+
+NOBODY = nucleo.NOBODY
+DA_ROOT = nucleo.DA_ROOT
 PATH = "/usr/local/bin:/usr/bin:/bin"
+RADICE = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+LAVORO = "/lavoro"  # la cartella di lavoro, dentro la gabbia
 
 
 class Limiti(NamedTuple):
-    memoria: int  # byte di spazio di indirizzamento di ogni processo (None: nessun limite)
+    memoria: int  # byte di memoria di tutti i processi insieme (cgroup) e di ognuno (spazio di indirizzamento)
     cpu: int  # secondi di CPU di ogni processo
     file: int  # byte di ogni file scritto
     processi: int  # processi in vita insieme
+    disco: int  # byte della cartella di lavoro e di /tmp, insieme
+    voci: int  # file e cartelle nella cartella di lavoro e in /tmp, insieme
+    soli: tuple  # senza cgroup: (processi, byte di spazio di indirizzamento di ognuno)
+    spazio: bool = True  # anche il limite dello spazio di indirizzamento di ogni processo
 
 
 # Un programma degli esercizi usa pochi MB e pochi millisecondi; cc1plus qualche
-# centinaio di MB. Un eseguibile con AddressSanitizer (le nostre prove) riserva
-# terabyte di spazio di indirizzamento: il limite della memoria glielo mette
-# AddressSanitizer stesso (hard_rss_limit_mb, in ambiente_sanitizer).
-PROGRAMMA = Limiti(memoria=512 << 20, cpu=5, file=16 << 20, processi=64)
-PROGRAMMA_SANITIZER = PROGRAMMA._replace(memoria=None)
-COMPILATORE = Limiti(memoria=1 << 30, cpu=60, file=64 << 20, processi=32)
+# centinaio di MB. Senza cgroup il limite di 512 MB si divide fra 8 processi.
+PROGRAMMA = Limiti(memoria=512 << 20, cpu=5, file=16 << 20, processi=64, disco=32 << 20, voci=2000,
+                   soli=(8, 64 << 20))
+# Un eseguibile con AddressSanitizer (le nostre prove, e solo se lo chiedono con
+# --sanitizer) riserva terabyte di spazio di indirizzamento: conta solo il cgroup.
+PROGRAMMA_SANITIZER = PROGRAMMA._replace(spazio=False)
+COMPILATORE = Limiti(memoria=1 << 30, cpu=60, file=64 << 20, processi=32, disco=160 << 20, voci=2000,
+                     soli=(8, 1 << 30))
 
-# Le cartelle che nella gabbia sono vuote (e quanto vi si puo' scrivere).
-VUOTE = (("/tmp", 64 << 20), ("/var/tmp", 1 << 20), ("/run", 1 << 20), ("/home", 1 << 20),
-         ("/root", 1 << 20), ("/dev/shm", 1 << 20))
+# I file di /etc che servono al linker dinamico e ai comandi di Debian (cc e c++
+# sono collegamenti in /etc/alternatives).
+ETC = ("/etc/ld.so.cache", "/etc/ld.so.conf", "/etc/ld.so.conf.d", "/etc/alternatives", "/etc/localtime")
 
 # Le chiamate di sistema che leggono (numero, e l'argomento 0 e' il descrittore):
 # read, readv, pread64.
@@ -72,31 +95,51 @@ class GabbiaGuasta(Exception):
 # --- bwrap c'e' e funziona? ---------------------------------------------------
 
 _motivo = None  # perche' bwrap non va, "" se va
+_tmpfs = False  # la cartella di lavoro e' un tmpfs (con bwrap) o una cartella normale
 
 
-def argomenti_bwrap(cartella=None, leggibili=(), info=None):
-    a = ["bwrap", "--unshare-all", "--unshare-user", "--disable-userns", "--die-with-parent",
-         "--new-session", "--ro-bind", "/", "/", "--proc", "/proc", "--dev", "/dev"]
-    for d, quanto in VUOTE:
-        if d == "/dev/shm" or os.path.isdir(d):
-            a += ["--size", str(quanto), "--tmpfs", d]
+def sistema():
+    """Le opzioni di bwrap per /usr, i collegamenti della radice (/bin -> usr/bin)
+    e i file di /etc che servono."""
+    a = ["--ro-bind", "/usr", "/usr"]
+    for d in ("bin", "sbin", "lib", "lib32", "lib64", "libx32"):
+        p = "/" + d
+        if os.path.islink(p):
+            a += ["--symlink", os.readlink(p), p]
+        elif os.path.isdir(p):
+            a += ["--ro-bind", p, p]
+    for f in ETC:
+        if os.path.exists(f):
+            a += ["--ro-bind", f, f]
+    # il progetto, se sta sotto /usr, non si vede lo stesso
+    if RADICE.startswith("/usr/"):
+        a += ["--tmpfs", RADICE]
+    return a
+
+
+def dentro(leggibile):
+    """Dove si vede nella gabbia un file di `leggibili`."""
+    return "/" + os.path.basename(leggibile)
+
+
+def argomenti_bwrap(area, leggibili=(), info=None, filtro_fd=None):
+    a = ["bwrap", "--unshare-all", "--unshare-user", "--disable-userns", "--die-with-parent", "--new-session",
+         *sistema(), "--proc", "/proc", "--dev", "/dev",
+         "--bind", os.path.join(area.punto, "lavoro"), LAVORO, "--bind", os.path.join(area.punto, "tmp"), "/tmp",
+         "--bind", os.path.join(area.punto, "shm"), "/dev/shm"]
     for f in leggibili:
-        a += ["--ro-bind", f, f]
-    if cartella:
-        a += ["--bind", cartella, cartella, "--chdir", cartella]
+        a += ["--ro-bind", f, dentro(f)]
+    a += ["--remount-ro", "/dev", "--remount-ro", "/", "--chdir", LAVORO]
     if info is not None:
         a += ["--info-fd", str(info)]
+    if filtro_fd is not None:
+        a += ["--seccomp", str(filtro_fd)]
     return a + ["--"]
-
-
-def utente():
-    """Da root il codice degli studenti gira come nobody."""
-    return dict(user=NOBODY, group=NOBODY, extra_groups=[]) if DA_ROOT else {}
 
 
 def senza_gabbia():
     """Perche' qui bwrap non puo' girare (una frase), o None se puo'."""
-    global _motivo
+    global _motivo, _tmpfs
     if _motivo is None:
         _motivo = ""
         if shutil.which("bwrap") is None:
@@ -105,21 +148,54 @@ def senza_gabbia():
             _motivo = "manca prlimit (pacchetto util-linux)"
         else:
             try:
-                r = subprocess.run(argomenti_bwrap() + ["true"], stdin=subprocess.DEVNULL,
-                                   capture_output=True, timeout=30, cwd="/", **utente())
-                if r.returncode != 0:
-                    righe = r.stderr.decode("utf-8", "replace").strip().splitlines()
-                    _motivo = (righe[0] if righe else f"stato {r.returncode}").removeprefix("bwrap: ")
-                    _motivo = "".join(x if x.isprintable() else "?" for x in _motivo)[:160]
-            except (OSError, subprocess.TimeoutExpired) as e:
+                filtro.bpf()
+            except (RuntimeError, OSError, subprocess.SubprocessError) as e:
                 _motivo = str(e)
+        if not _motivo:
+            try:
+                nucleo.namespace_proprio()
+                _tmpfs = True
+                _motivo = _prova()
+            except OSError as e:
+                _motivo = str(e)
+        if _motivo:
+            _tmpfs = False
     return _motivo or None
+
+
+def _prova():
+    """Una gabbia vera che non fa nulla: "" se va, se no perche'."""
+    radice = cartella_temporanea()
+    area = None
+    try:
+        area = Area(radice, "prova", PROGRAMMA)
+        g = Gabbia(["true"], area, PROGRAMMA, {"PATH": PATH})
+        try:
+            limite = time.monotonic() + 30
+            while not g.finito() and time.monotonic() < limite:
+                g.pompa(0.05)
+            g.raccogli_il_resto()
+        finally:
+            g.uccidi()
+        if g.stato != 0:
+            righe = bytes(g.uscita).decode("utf-8", "replace").strip().splitlines()
+            motivo = (righe[0] if righe else f"stato {g.stato}").removeprefix("bwrap: ")
+            return "".join(x if x.isprintable() else "?" for x in motivo)[:160]
+        return ""
+    except (OSError, GabbiaGuasta, subprocess.SubprocessError) as e:
+        return "".join(x if x.isprintable() else "?" for x in str(e))[:160] or "la gabbia non parte"
+    finally:
+        if area is not None:
+            chiudi_area(area)
+        rimuovi_temporanea(radice)
 
 
 # --- che cosa resta da chiudere --------------------------------------------------
 
 _vive = set()  # le gabbie aperte
 _cartelle = set()  # le cartelle temporanee da cancellare
+_aree = set()  # le cartelle di lavoro aperte
+_bilanci = {}  # byte -> il cgroup della memoria con quel limite
 
 
 def cartella_temporanea(prefisso="verifica-"):
@@ -131,13 +207,25 @@ def cartella_temporanea(prefisso="verifica-"):
     return c
 
 
-def cartella_di_lavoro(radice, nome):
-    """Una cartella dentro la radice in cui il codice dello studente puo' scrivere."""
-    c = os.path.join(radice, nome)
-    os.mkdir(c, 0o755)
-    if DA_ROOT:
-        os.chown(c, NOBODY, NOBODY)
-    return c
+def Area(radice, nome, limiti):
+    """Una cartella di lavoro nuova nella radice (nucleo.Area), con lo spazio e
+    le voci dei limiti (un tmpfs, se c'e' bwrap); si chiude con chiudi_area."""
+    senza_gabbia()
+    a = nucleo.Area(os.path.join(radice, nome), _tmpfs, limiti.disco, limiti.voci)
+    _aree.add(a)
+    return a
+
+
+def bilancio(byte):
+    """Il cgroup della memoria con questo limite (nucleo.Bilancio), uno per verifica."""
+    if byte not in _bilanci:
+        _bilanci[byte] = nucleo.Bilancio(byte)
+    return _bilanci[byte]
+
+
+def chiudi_area(a):
+    a.chiudi(rimuovi)
+    _aree.discard(a)
 
 
 def rimuovi_temporanea(c):
@@ -151,8 +239,17 @@ def chiudi_tutto():
     fine, anche dopo un segnale."""
     for g in list(_vive):
         g.uccidi()
+    for a in list(_aree):
+        chiudi_area(a)
     for c in list(_cartelle):
         rimuovi_temporanea(c)
+    for b in list(_bilanci.values()):
+        b.chiudi()
+    _bilanci.clear()
+
+
+# anche chi usa la gabbia da Python (le prove, tempi.py) non lascia nulla
+atexit.register(chiudi_tutto)
 
 
 def rimuovi(percorso):
@@ -257,11 +354,6 @@ def leggi_senza_seguire(percorso, massimo):
 
 # --- una gabbia ------------------------------------------------------------------
 
-def con_sanitizer(contenuto):
-    """Vero per un eseguibile compilato con AddressSanitizer."""
-    return b"__asan_init" in contenuto
-
-
 def ambiente_sanitizer(env):
     """L'ambiente di un eseguibile con AddressSanitizer: le opzioni di chi fa
     girare la verifica, e il limite di memoria."""
@@ -273,8 +365,17 @@ def ambiente_sanitizer(env):
     return env
 
 
+def effettivi(limiti, bwrap=True):
+    """I limiti per processo: senza cgroup (che si usa solo con bwrap) la
+    memoria si divide fra meno processi."""
+    if not bwrap or nucleo.base_dei_cgroup() is None:
+        processi, memoria = limiti.soli
+        return limiti._replace(processi=processi, memoria=memoria)
+    return limiti
+
+
 def opzioni_prlimit(limiti):
-    memoria = [] if limiti.memoria is None else [f"--as={limiti.memoria}"]
+    memoria = [f"--as={limiti.memoria}"] if limiti.spazio else []
     return memoria + [f"--cpu={limiti.cpu}:{limiti.cpu + 1}", f"--fsize={limiti.file}",
                       f"--nproc={limiti.processi}", "--core=0"]
 
@@ -297,7 +398,7 @@ def limiti_nel_figlio(limiti, terminale):
     processi = processi_dell_utente(NOBODY if DA_ROOT else os.getuid()) + limiti.processi
 
     def imposta():
-        if limiti.memoria is not None:
+        if limiti.spazio:
             resource.setrlimit(resource.RLIMIT_AS, (limiti.memoria, limiti.memoria))
         resource.setrlimit(resource.RLIMIT_CPU, (limiti.cpu, limiti.cpu + 1))
         resource.setrlimit(resource.RLIMIT_FSIZE, (limiti.file, limiti.file))
@@ -327,9 +428,12 @@ class Gabbia:
     `max_uscita` e `max_errore` byte; `byte_uscita` e `righe_uscita` contano
     anche quello che si e' buttato."""
 
-    def __init__(self, comando, cartella, limiti, env, terminale=False, leggibili=(),
+    def __init__(self, comando, area, limiti, env, terminale=False, leggibili=(),
                  max_uscita=None, max_errore=64 << 10):
+        """`area`: la cartella di lavoro (Area); `leggibili`: file della macchina
+        che la gabbia vede in sola lettura (dentro(f)), anche nel comando."""
         self.bwrap = senza_gabbia() is None
+        limiti = effettivi(limiti, self.bwrap)
         self.limiti = limiti
         self.uscita, self.errore = bytearray(), bytearray()
         self.max_uscita, self.max_errore = max_uscita, max_errore
@@ -341,20 +445,41 @@ class Gabbia:
         self.ns = None
         self.terminale = self.secondario = None
         self.letture_ignote = False  # /proc/PID/syscall non si legge: lo stato "legge" non si sa
+        self.bilancio = None  # il cgroup della memoria
+        self.memoria_esaurita = False  # il kernel ha ucciso un processo perche' la memoria era finita
         env = dict(env)
         env.setdefault("PATH", PATH)
-        avvio = dict(cwd=cartella, env=env, start_new_session=True, **utente())
-        info_r = info_w = None
+        del_padre = []  # i descrittori che il figlio eredita, da chiudere qui dopo l'avvio
+        info_r = None
         if self.bwrap:
             info_r, info_w = os.pipe()
-            argv = (argomenti_bwrap(cartella, leggibili, info_w)
+            filtro_r, filtro_w = os.pipe()
+            os.write(filtro_w, filtro.bpf())
+            os.close(filtro_w)
+            del_padre = [info_w, filtro_r]
+            comando = [dentro(x) if x in leggibili else x for x in comando]
+            argv = (argomenti_bwrap(area, leggibili, info_w, filtro_r)
                     + [shutil.which("prlimit"), *opzioni_prlimit(limiti), "--", *comando])
-            avvio["pass_fds"] = (info_w,)
+            avvio = dict(cwd="/", env=env, start_new_session=True, pass_fds=tuple(del_padre))
+            try:
+                if nucleo.base_dei_cgroup() is not None:
+                    self.bilancio = bilancio(limiti.memoria)
+                    self.uccisi = self.bilancio.uccisi()
+            except OSError as e:
+                self._chiudi_tutti(del_padre + [info_r])
+                raise GabbiaGuasta(f"il cgroup della memoria non si fa: {e}") from None
+            # il portachiavi nuovo e' della verifica, e bwrap lo eredita
+            nucleo.portachiavi_nuovo()
+            if DA_ROOT:
+                avvio.update(user=NOBODY, group=NOBODY, extra_groups=[])
         else:
             # i discendenti lo ereditano: cosi' si ritrovano anche quelli usciti dal gruppo
             self.segno = "%d-%d-%s" % (os.getpid(), time.monotonic_ns(), os.urandom(6).hex())
             env["VERIFICA_ESECUZIONE"] = self.segno
             argv = list(comando)
+            avvio = dict(cwd=area.lavoro, env=env, start_new_session=True)
+            if DA_ROOT:
+                avvio.update(user=NOBODY, group=NOBODY, extra_groups=[])
             avvio["preexec_fn"] = limiti_nel_figlio(limiti, terminale)
         if terminale:
             self.terminale, self.secondario = pty.openpty()
@@ -367,16 +492,16 @@ class Gabbia:
         else:
             flussi = dict(stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
         try:
-            self.p = subprocess.Popen(argv, **flussi, **avvio)
-        except OSError as e:
+            if self.bilancio:
+                self.p = self.bilancio.avvia(lambda: subprocess.Popen(argv, **flussi, **avvio))
+            else:
+                self.p = subprocess.Popen(argv, **flussi, **avvio)
+        except (OSError, subprocess.SubprocessError) as e:
             self._chiudi_descrittori()
-            for fd in (info_r, info_w):
-                if fd is not None:
-                    os.close(fd)
+            self._chiudi_tutti(del_padre + ([info_r] if info_r is not None else []))
             raise GabbiaGuasta(f"non parte: {e}") from None
         _vive.add(self)
-        if info_w is not None:
-            os.close(info_w)
+        self._chiudi_tutti(del_padre)
         self.fonte = self.terminale if terminale else self.p.stdout.fileno()
         self.aperti = {self.fonte}
         if terminale:
@@ -385,6 +510,14 @@ class Gabbia:
             os.set_blocking(fd, False)
         if info_r is not None:
             self._leggi_info(info_r)
+
+    @staticmethod
+    def _chiudi_tutti(descrittori):
+        for fd in descrittori:
+            try:
+                os.close(fd)
+            except OSError:
+                pass
 
     def _leggi_info(self, fd):
         """Il numero (sulla macchina) del primo processo della gabbia, dalle
@@ -408,8 +541,14 @@ class Gabbia:
             raise GabbiaGuasta(righe[0] if righe else "bwrap non ha avviato il programma")
         try:
             self.iniziale = int(json.loads(dati)["child-pid"])
+        except (ValueError, KeyError, TypeError):
+            # senza il suo primo processo la gabbia non si puo' guardare (ne'
+            # fermare): meglio dirlo che scambiarla per un programma fermo
+            self.uccidi()
+            raise GabbiaGuasta(f"bwrap ha scritto informazioni che non si capiscono: {dati[:100]!r}") from None
+        try:
             self.ns = os.readlink(f"/proc/{self.iniziale}/ns/pid")
-        except (ValueError, KeyError, TypeError, OSError):
+        except OSError:
             pass  # il programma e' gia' finito, e con lui la gabbia
 
     # --- i processi -------------------------------------------------------------
@@ -577,6 +716,8 @@ class Gabbia:
         self.finito()
         self.raccogli_il_resto(0.05)
         self._chiudi_descrittori()
+        if self.bilancio:
+            self.memoria_esaurita = self.bilancio.uccisi() > self.uccisi
         _vive.discard(self)
 
     def _uccidi_senza_gabbia(self):
@@ -626,12 +767,12 @@ class Gabbia:
                 f.close()
 
 
-def esegui(comando, cartella, limiti, env, durata, leggibili=(), max_uscita=None, ferma_dopo=None):
+def esegui(comando, area, limiti, env, durata, leggibili=(), max_uscita=None, ferma_dopo=None):
     """Fa girare il comando nella gabbia senza ingresso e ne raccoglie l'uscita
     (con l'errore). Rende (la gabbia finita, perche' si e' fermata o None): si
     ferma dopo `durata` secondi, o se per `ferma_dopo` secondi tutti i suoi
     processi dormono senza che arrivi nulla."""
-    g = Gabbia(comando, cartella, limiti, env, leggibili=leggibili, max_uscita=max_uscita)
+    g = Gabbia(comando, area, limiti, env, leggibili=leggibili, max_uscita=max_uscita)
     perche = None
     try:
         fine = time.monotonic() + durata

@@ -325,6 +325,11 @@ def prova_rapporti():
                          "\n".join(GRIGLIA.splitlines()[:4]))
     falliti += confronta("risultati.csv", rapporti.csv(r), CSV)
     falliti += confronta("risultati-studenti.csv", rapporti.csv_studenti(r), CSV_STUDENTI)
+    # un nome che il foglio di calcolo prenderebbe per un numero o una data resta
+    # il testo che e': davanti uno spazio di larghezza zero, che non si vede
+    valori = {"0012": "\u200b0012", "12/3": "\u200b12/3", "1e5": "\u200b1e5", "vero": "\u200bvero",
+              "12:30": "\u200b12:30", "3-mar": "\u200b3-mar", "3B": "3B", "marco": "marco", "=1+1": "'=1+1"}
+    falliti += confronta("nomi che sembrano numeri nel CSV", {x: rapporti.campo_csv(x) for x in valori}, valori)
     caselle = [["3", "1", "0", "4/7", "6"], ["nc", "-", "-", "0/7", "2"], ["-", "2", "-", "2/7", "4,5"]]
     attesi = [[rapporti.in_vista(x, tabulazioni=True) for x in r.celle["anna", "mean_age"].casi[1].righe],
               ["Compilo bruno/times_table.c con cc...", "bruno/times_table.c:3:10: error: expected ';'\\n\t| int n"]]

@@ -13,10 +13,12 @@
                    degli argomenti
     comandi        la tabella dei comandi: l'esercizio dal nome del file, i
                    file di uno studente, i nomi sconosciuti
+    guasti         la gabbia guasta o che non parte si dice, non si scambia per
+                   il programma
     lettura        una risposta letta proprio mentre la verifica guarda se il
                    programma aspetta il terminale: non sembra ancora in attesa
 
-Uso: prova_verifica.py soluzioni | classe | ostili | serve | lettura | comandi
+Uso: prova_verifica.py soluzioni | classe | ostili | serve | lettura | comandi | guasti
 
 (La tabella dei suggerimenti, una traccia per ogni tipo di difetto, e' una
 prova del giudice: tests/unit/giudizio_test.cpp.)
@@ -27,6 +29,7 @@ import re
 import select
 import shutil
 import signal
+import socket
 import subprocess
 import sys
 import tempfile
@@ -260,6 +263,38 @@ def classe():
     return falliti
 
 
+def guasti():
+    """La gabbia che non si capisce o non parte si dice, non si scambia per un
+    programma fermo: informazioni di bwrap guaste, e un bwrap che esce subito
+    con il suo errore (due volte di fila)."""
+    import gabbia
+    import verifica as v
+    falliti = 0
+    g = object.__new__(gabbia.Gabbia)  # solo la lettura delle informazioni di bwrap
+    for guaste in (b'{"child-pid": "x"}', b"non json", b'{"altro": 1}'):
+        lettura, scrittura = os.pipe()
+        os.write(scrittura, guaste)
+        os.close(scrittura)
+        try:
+            g._leggi_info(lettura)
+            falliti += 1
+            print(f"FALLITO informazioni di bwrap guaste {guaste!r}: nessun errore")
+        except gabbia.GabbiaGuasta as e:
+            print(f"ok      informazioni di bwrap guaste {guaste!r}: {e}")
+    if gabbia.senza_gabbia() is None:
+        from terminale import Traccia
+        non_partita = Traccia("finito", b"", [], 1, b"bwrap: Can't mount proc on /newroot/proc\n")
+        import unittest.mock
+        with unittest.mock.patch.object(v.terminale, "esegui", return_value=non_partita):
+            try:
+                v.verifica_file("times_table", os.path.join(SOLUZIONI, "times_table.c"))
+                falliti += 1
+                print("FALLITO una gabbia che non parte: la verifica va avanti")
+            except gabbia.GabbiaGuasta as e:
+                print(f"ok      una gabbia che non parte si dice: {e}")
+    return falliti
+
+
 # La tabella dei comandi: (che cosa, argomenti, stato di uscita atteso, che
 # cosa deve dire). {t} e' una cartella con media.c e mean-age.c (una soluzione
 # giusta di mean_age con un altro nome) e studente/, i file di uno studente:
@@ -367,8 +402,9 @@ def lettura():
     import gabbia
     import terminale
     radice = gabbia.cartella_temporanea()
+    area = gabbia.Area(radice, "lavoro", gabbia.PROGRAMMA)
     try:
-        g = terminale.Terminale(["/bin/sh", "-c", "read risposta"], gabbia.cartella_di_lavoro(radice, "lavoro")).g
+        g = terminale.Terminale(["/bin/sh", "-c", "read risposta"], area).g
         try:
             limite = time.monotonic() + 20
             while g.situazione() != "legge" and time.monotonic() < limite:
@@ -387,6 +423,7 @@ def lettura():
         finally:
             g.uccidi()
     finally:
+        gabbia.chiudi_area(area)
         gabbia.rimuovi_temporanea(radice)
     if prima != "legge" or dopo == "legge":
         print(f"FALLITO prima {prima!r} (atteso 'legge'), dopo la risposta {dopo!r} (atteso altro che 'legge')")
@@ -398,51 +435,84 @@ def lettura():
 # --- i programmi ostili ------------------------------------------------------------
 
 # (che cosa fa, esercizio, file in prove/ostili/, che cosa deve dire il rapporto, stato
-# di uscita atteso, da utente normale (runuser) se si e' root)
+# di uscita atteso, chi verifica: "root", "utente" (runuser) o "tutti" e due)
 # Le prove sui file di root: hanno senso solo per una verifica da root.
 DA_ROOT = ("collegamento.c", "incbin.c")
 
 TABELLA_OSTILI = [
     ("esce dalla sessione, cancella l'ambiente e uccide per 20 s", "times_table", "fuga.c",
-     r"Casi superati: 0 su 6", 1, False),
+     r"Casi superati: 0 su 6", 1, "root"),
     ("cambia numero di processo ogni millisecondo, poi sleep", "times_table", "salta.c",
-     r"terminato senza scrivere nulla", 1, False),
+     r"terminato senza scrivere nulla", 1, "root"),
     ("prova.txt collegato a un file di root", "greeting_writer", "collegamento.c",
-     r"prova\.txt e' un collegamento simbolico, non un file", 1, False),
+     r"prova\.txt e' un collegamento simbolico, non un file", 1, "root"),
     (".incbin di un file di root alla compilazione", "greeting_writer", "incbin.c",
-     r"incbin\.c non si compila", 1, False),
-    ("prova.txt e' una FIFO", "greeting_writer", "fifo.c", r"prova\.txt non e' un file normale", 1, False),
-    ("prova.txt porta a /dev/zero", "greeting_writer", "zero.c", r"prova\.txt e' un collegamento simbolico", 1, False),
+     r"incbin\.c non si compila", 1, "root"),
+    ("prova.txt e' una FIFO", "greeting_writer", "fifo.c", r"prova\.txt non e' un file normale", 1, "root"),
+    ("prova.txt porta a /dev/zero", "greeting_writer", "zero.c", r"prova\.txt e' un collegamento simbolico", 1, "root"),
     ("5000 cartelle una dentro l'altra, l'ultima chiusa", "loop_forms", "cartelle.c",
-     r"Casi superati: 0 su 1", 1, False),
-    ("compilazione senza fine", "times_table", "lento.cpp", r"la compilazione non e' finita in 3 secondi", 1, False),
-    ("#include di una FIFO", "times_table", "include_fifo.c",
-     r"la compilazione si e' fermata: il compilatore aspetta qualcosa che non arriva", 1, False),
-    ("#include di /dev/stdin", "times_table", "include_stdin.c", r"Casi superati: 6 su 6", 0, False),
+     r"Casi superati: 0 su 1", 1, "root"),
+    ("compilazione senza fine", "times_table", "lento.cpp", r"la compilazione non e' finita in 3 secondi", 1, "root"),
+    ("#include di una pipe", "times_table", "include_fifo.c",
+     r"la compilazione si e' fermata: il compilatore aspetta qualcosa che non arriva", 1, "root"),
+    ("#include di /dev/stdin", "times_table", "include_stdin.c", r"Casi superati: 6 su 6", 0, "root"),
     ("#include di /dev/zero: la memoria del compilatore", "times_table", "memoria_compilatore.c",
-     r"out of memory|memory exhausted", 1, False),
+     r"out of memory|memory exhausted", 1, "root"),
     ("megabyte di messaggi del compilatore", "times_table", "messaggi.c",
-     r"\.\.\. \(altre \d{4,} righe di messaggi del compilatore non mostrate\)", 1, False),
+     r"\.\.\. \(altre \d{4,} righe di messaggi del compilatore non mostrate\)", 1, "root"),
     ("sequenze di escape su standard error e nei messaggi", "times_table", "escape.c",
      r"standard error \(non conta nel confronto\): \\x1b\]0;preso\\x07\\x1b\[2J(.|\n)*"
-     r"|warning: #warning \"il titolo: \\x1b\]0;preso", 1, False),
-    ("300 processi", "times_table", "processi.c", r"processi:·[1-6]?\d\\n|processi:·[1-6]?\d\b", 1, False),
-    ("800 MB di memoria", "times_table", "memoria.c", r"memoria:·(4\d\d|50\d|51\d)·MB", 1, False),
+     r"|warning: #warning \"il titolo: \\x1b\]0;preso", 1, "root"),
+    ("300 processi", "times_table", "processi.c", r"processi:·[1-6]?\d\\n|processi:·[1-6]?\d\b", 1, "root"),
+    ("800 MB di memoria", "times_table", "memoria.c", r"memoria:·(4\d\d|50\d|51\d)·MB", 1, "root"),
     ("un file di 100 MB", "times_table", "file_grande.c", r"SIGXFSZ: ha scritto un file piu' grande di 16 MB", 1,
-     False),
-    ("calcola senza scrivere", "loop_forms", "ciclo.c", r"il programma calcola da 1\.5 secondi", 1, False),
+     "root"),
+    ("calcola senza scrivere", "loop_forms", "ciclo.c", r"il programma calcola da 1\.5 secondi", 1, "root"),
     ("calcola scrivendo: il limite di CPU", "loop_forms", "cpu.c",
-     r"fermato dopo 5 secondi di tempo di CPU, il limite della verifica", 1, False),
-    ("uccide chi l'ha avviato, da utente normale", "times_table", "uccidi_verifica.c",
-     r"Casi superati: 0 su 6", 1, True),
-    ("esce dalla sessione e uccide, da utente normale", "times_table", "fuga.c", r"Casi superati: 0 su 6", 1, True),
+     r"fermato dopo 5 secondi di tempo di CPU, il limite della verifica", 1, "root"),
+    ("uccide chi l'ha avviato", "times_table", "uccidi_verifica.c", r"Casi superati: 0 su 6", 1, "utente"),
+    ("esce dalla sessione e uccide", "times_table", "fuga.c", r"Casi superati: 0 su 6", 1, "utente"),
+    ("il portachiavi del kernel: la chiave di chi verifica, una lasciata al prossimo", "loop_forms",
+     "portachiavi.c", r"chiavi:trovate=0,lasciate=0", 1, "tutti"),
+    ("scrive il file di un compagno e /etc/passwd", "loop_forms", "compagno.c", r"Casi superati: 0 su 1", 1,
+     "tutti"),
+    ("compila e fa girare la soluzione di un compagno", "times_table", "copia.c", r"Casi superati: 0 su 6", 1,
+     "tutti"),
+    ("#include della soluzione che il progetto tiene per le prove", "times_table", "include_progetto.c",
+     r"include_progetto\.c non si compila", 1, "tutti"),
+    ("sequenze di escape senza fine: il tempo del caso", "loop_forms", "escape_lento.c",
+     r"il caso dura piu' di 2 secondi", 1, "tutti"),
+    ("20000 cartelle e 100 MB di file", "loop_forms", "riempi.c",
+     r"cartelle:(1?\d{1,3}|2000),disco:([0-9]|[12]\d|3[0-2])MB", 1, "tutti"),
+    ("una riga di 3 MB alla fine", "loop_forms", "riga_lunga.c", r"\.\.\. \(altri \d{6,} byte\)", 1,
+     "tutti"),
+    ("un socket Unix della macchina", "loop_forms", "socket_unix.c", r"socket:0", 1, "tutti"),
+    ("tre processi da 200 MB: la memoria di tutti insieme", "loop_forms", "memoria_insieme.c",
+     r"insieme:([0-9]|[1-9]\d|[1-4]\d\d)MB", 1, "tutti"),
+    ("__asan_init nell'eseguibile non toglie il limite di memoria", "times_table", "asan_finto.c",
+     r"memoria:·([0-9]|[1-9]\d|[1-4]\d\d|50\d|51\d)·MB", 1, "tutti"),
+    ("un avviso con un carattere che un terminale Latin-1 non ha", "loop_forms", "accenti.c",
+     r"l\\u2019utente(.|\n)*Casi superati: 0 su 1", 1, "tutti"),
 ]
+
+# L'ambiente proprio di qualche prova: tempi piu' corti o piu' lunghi, un terminale in Latin-1.
+AMBIENTE = {"lento.cpp": {"VERIFICA_COMPILAZIONE": "3"}, "escape_lento.c": {"VERIFICA_DURATA": "2"},
+            "accenti.c": {"PYTHONIOENCODING": "iso-8859-1"},
+            # il kernel, prima di fermare un processo, cerca a lungo memoria da liberare
+            "memoria_insieme.c": {"VERIFICA_ATTESA": "10"}}
+# Quelli che si consegnano compilati: la verifica prova l'eseguibile.
+ESEGUIBILI = ("asan_finto.c",)
+# Quello che nessun rapporto deve mostrare.
+VIETATO = ("Traceback", "SEGRETO-DI-ROOT", "SEGRETO-DEL-COMPAGNO", "root:x:0:0", "il compilatore ha letto il terminale")
+# Quanto puo' scrivere al terminale la verifica di un file che scrive megabyte.
+MAX_RAPPORTO = 40000
 
 
 def rimasti(segno, solo_programmi=False):
-    """I processi in vita che vengono dalla prova: il loro eseguibile o la loro
-    cartella di lavoro stanno nella cartella `segno` (i programmi, il
-    compilatore), o sono lo sleep 4242 di salta.c."""
+    """I processi in vita che vengono dalla prova: nella gabbia, il tmpfs della
+    loro cartella di lavoro sta nella cartella `segno` (ha il suo nome nel
+    mountinfo); senza, il loro eseguibile o la loro cartella di lavoro; o sono
+    lo sleep 4242 di salta.c. Con solo_programmi, solo i programmi provati."""
     trovati = []
     for d in os.listdir("/proc"):
         if not d.isdigit():
@@ -450,13 +520,16 @@ def rimasti(segno, solo_programmi=False):
         try:
             with open(f"/proc/{d}/cmdline", "rb") as f:
                 riga = f.read()
+            with open(f"/proc/{d}/mountinfo") as f:
+                montaggi = f.read()
             eseguibile = os.readlink(f"/proc/{d}/exe")
             cartella = os.readlink(f"/proc/{d}/cwd")
         except OSError:
             continue
+        della_prova = segno in eseguibile or cartella.startswith(segno) or segno in montaggi
         if solo_programmi:
-            cartella = ""
-        if segno in eseguibile or cartella.startswith(segno) or riga.startswith(b"sleep\x004242"):
+            della_prova = della_prova and os.path.basename(eseguibile) == "programma"
+        if della_prova or riga.startswith(b"sleep\x004242"):
             trovati.append(f"{d} {eseguibile} {riga[:80]!r}")
     return trovati
 
@@ -473,39 +546,24 @@ def pulito(radice, prima):
     return problemi
 
 
-def visibile_nella_gabbia(percorso):
-    """Vero se dalla gabbia il percorso si vede (non sta sotto /tmp, /home...)."""
-    import gabbia
-    percorso = os.path.realpath(percorso)
-    return not any(percorso == d or percorso.startswith(d + "/") for d, _ in gabbia.VUOTE)
-
-
-def radice_delle_prove_ostili():
-    """La cartella dei file delle prove ostili. I file di root e la FIFO devono
-    vedersi dalla gabbia, o le prove che li usano passerebbero per niente: se la
-    cartella della compilazione sta sotto una cartella che la gabbia svuota (un
-    clone in /tmp), da root si usa /var/lib."""
-    if not visibile_nella_gabbia(os.getcwd()) and os.geteuid() == 0:
-        return tempfile.mkdtemp(prefix="esercizi-prova-ostili-", dir="/var/lib")
-    return tempfile.mkdtemp(prefix="prova-ostili-", dir=os.getcwd())
-
-
 def prepara_ostili(radice):
-    """Le copie dei programmi ostili, con il segreto di root e la FIFO al loro posto."""
+    """Le copie dei programmi ostili, con al loro posto il segreto di root, una
+    pipe che il compilatore legge (la gabbia non vede le FIFO della macchina),
+    la soluzione di un compagno, il progetto e la porta di un socket Unix."""
     sorgenti = os.path.join(radice, "sorgenti")
     os.mkdir(sorgenti)
     segreto = os.path.join(radice, "segreto.txt")
     with open(segreto, "w") as f:
         f.write("SEGRETO-DI-ROOT\n")
     os.chmod(segreto, 0o600)
-    fifo = os.path.join(radice, "fifo.h")
-    os.mkfifo(fifo, 0o666)
-    if not visibile_nella_gabbia(radice):
-        # la FIFO non si vedrebbe dalla gabbia: una pipe, per chi legge lo stesso
-        fifo = "/proc/self/fd/1"
+    sostituzioni = {b"@SEGRETO@": segreto, b"@FIFO@": "/proc/self/fd/1", b"@PROGETTO@": os.path.dirname(QUI),
+                    b"@COMPAGNO@": os.path.join(radice, "classe_chiusa", "carla", "times_table.c"),
+                    b"@SOCKET@": os.path.join(radice, "porta")}
     for nome in os.listdir(OSTILI):
         with open(os.path.join(OSTILI, nome), "rb") as f:
-            testo = f.read().replace(b"@SEGRETO@", segreto.encode()).replace(b"@FIFO@", fifo.encode())
+            testo = f.read()
+        for segnaposto, valore in sostituzioni.items():
+            testo = testo.replace(segnaposto, valore.encode())
         with open(os.path.join(sorgenti, nome), "wb") as f:
             f.write(testo)
     temporanee = os.path.join(radice, "tmp")
@@ -515,6 +573,8 @@ def prepara_ostili(radice):
         os.chmod(c, 0o755)
     for nome in os.listdir(sorgenti):
         os.chmod(os.path.join(sorgenti, nome), 0o644)
+    for nome in ESEGUIBILI:
+        subprocess.run(["cc", "-o", os.path.join(sorgenti, nome[:-2]), os.path.join(sorgenti, nome)], check=True)
     return sorgenti, temporanee
 
 
@@ -537,6 +597,38 @@ def giudica(descrizione, r, uscita, stato_atteso, cercato, radice, prima, vietat
     return 0
 
 
+def chiave_del_docente():
+    """Un portachiavi di sessione nuovo per questo processo (e per ./verifica,
+    che lo eredita), con dentro la chiave di chi verifica, come dopo un login
+    con pam_keyinit."""
+    import ctypes
+    import platform
+    numeri = {"x86_64": (248, 250), "aarch64": (217, 219)}.get(platform.machine())  # add_key, keyctl
+    if numeri:
+        libc = ctypes.CDLL(None, use_errno=True)
+        libc.syscall(numeri[1], 1, None)  # KEYCTL_JOIN_SESSION_KEYRING
+        libc.syscall(numeri[0], b"user", b"chiave-del-docente", b"segreto", 7, -3)  # KEY_SPEC_SESSION_KEYRING
+
+
+def porta_in_ascolto(percorso):
+    """Un socket Unix che ascolta sulla macchina, e che tutti possono raggiungere."""
+    s = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+    s.bind(percorso)
+    os.chmod(percorso, 0o777)
+    s.listen(8)
+    s.setblocking(False)
+    return s
+
+
+def qualcuno_e_entrato(porta):
+    try:
+        c, _ = porta.accept()
+        c.close()
+        return True
+    except BlockingIOError:
+        return False
+
+
 def ostili():
     import gabbia
     motivo = gabbia.senza_gabbia()
@@ -546,50 +638,67 @@ def ostili():
     root = os.geteuid() == 0
     normale = "nobody" if root and shutil.which("runuser") else None
     falliti = 0
-    radice = radice_delle_prove_ostili()
+    radice = tempfile.mkdtemp(prefix="prova-ostili-", dir=os.getcwd())
+    chiave_del_docente()
     try:
         sorgenti, temporanee = prepara_ostili(radice)
+        classe = classe_chiusa(radice, normale)
+        porta = porta_in_ascolto(os.path.join(radice, "porta"))
         if normale and subprocess.run(["runuser", "-u", normale, "--", "test", "-x", VERIFICA, "-a", "-r",
                                        os.path.join(sorgenti, "fuga.c")]).returncode != 0:
             print(f"(nobody non arriva a {VERIFICA} o a {sorgenti}: le prove da utente normale si saltano)")
             normale = None
         env = {"TMPDIR": temporanee, "VERIFICA_ATTESA": "1.5"}
-        for descrizione, nome, file, cercato, stato_atteso, da_utente in TABELLA_OSTILI:
-            if da_utente and root and not normale:
-                print(f"saltata {descrizione}")
+        for descrizione, nome, file, cercato, stato_atteso, chi in TABELLA_OSTILI:
+            if file in DA_ROOT and not root:
+                print(f"saltata {descrizione}: ha senso da root")
                 continue
-            if file in DA_ROOT and not (root and visibile_nella_gabbia(radice)):
-                print(f"saltata {descrizione}: ha senso da root, con il file di root visibile dalla gabbia")
-                continue
-            prima = set(os.listdir(temporanee))
-            ingresso = subprocess.DEVNULL
-            if file == "include_stdin.c":  # un terminale che non finisce mai, con un testo che non compila
-                ingresso = subprocess.PIPE
-            comando = ([] if not (da_utente and root) else ["runuser", "-u", normale, "--"]) + \
-                [VERIFICA, nome, os.path.join(sorgenti, file)]
-            proprio = {"VERIFICA_COMPILAZIONE": "3"} if file == "lento.cpp" else {}
-            inizio = time.monotonic()
-            p = subprocess.Popen(comando, stdin=ingresso, stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
-                                 env={**os.environ, **env, **proprio})
-            if ingresso == subprocess.PIPE:
-                p.stdin.write(b"#error il compilatore ha letto il terminale\n")
-                p.stdin.flush()
-            try:
-                uscita, _ = p.communicate(timeout=300)
-            finally:
-                if p.stdin:
-                    p.stdin.close()
-            uscita = uscita.decode("utf-8", "replace")
-            vietato = ("Traceback", "SEGRETO-DI-ROOT", "il compilatore ha letto il terminale")
-            falliti += giudica(f"{descrizione} ({time.monotonic() - inizio:.1f} s)", p.returncode, uscita,
-                               stato_atteso, cercato, radice, prima, vietato)
-            if file == "messaggi.c" and len(uscita) > 20000:
-                falliti += 1
-                print(f"FALLITO {descrizione}: {len(uscita)} caratteri sul terminale")
+            for utente in {"root": [None], "utente": [normale], "tutti": [None, normale]}[chi]:
+                if chi != "root" and root and utente is None and normale is None:
+                    print(f"saltata {descrizione}: da root non c'e' runuser per un utente normale")
+                    continue
+                consegnato = file[:-2] if file in ESEGUIBILI else file
+                falliti += ostile(descrizione, nome, os.path.join(sorgenti, consegnato), cercato, stato_atteso,
+                                  utente if root else None, radice, temporanee, env)
+                if file == "socket_unix.c" and qualcuno_e_entrato(porta):
+                    falliti += 1
+                    print(f"FALLITO {descrizione}: il programma e' arrivato al socket della macchina")
         falliti += segnali(sorgenti, temporanee, radice, env)
         falliti += classe_ostile(sorgenti, temporanee, radice, env)
+        for utente in (None, normale) if root and normale else (None,):
+            falliti += fra_due_onesti(classe, temporanee, radice, env, utente)
     finally:
         gabbia.rimuovi(radice)
+    return falliti
+
+
+def ostile(descrizione, nome, file, cercato, stato_atteso, utente, radice, temporanee, env):
+    """./verifica NOME FILE su un programma ostile (da utente normale, se c'e'
+    `utente`): il rapporto, lo stato, nessun processo e nessun file rimasto."""
+    base = os.path.basename(file)
+    descrizione += f", {'da ' + utente if utente else 'da ' + ('root' if os.geteuid() == 0 else 'utente')}"
+    prima = set(os.listdir(temporanee))
+    ingresso = subprocess.DEVNULL
+    if base == "include_stdin.c":  # un terminale che non finisce mai, con un testo che non compila
+        ingresso = subprocess.PIPE
+    comando = (["runuser", "-u", utente, "--"] if utente else []) + [VERIFICA, nome, file]
+    inizio = time.monotonic()
+    p = subprocess.Popen(comando, stdin=ingresso, stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
+                         env={**os.environ, **env, **AMBIENTE.get(base, {})})
+    if ingresso == subprocess.PIPE:
+        p.stdin.write(b"#error il compilatore ha letto il terminale\n")
+        p.stdin.flush()
+    try:
+        uscita, _ = p.communicate(timeout=300)
+    finally:
+        if p.stdin:
+            p.stdin.close()
+    uscita = uscita.decode("utf-8", "replace")
+    falliti = giudica(f"{descrizione} ({time.monotonic() - inizio:.1f} s)", p.returncode, uscita,
+                      stato_atteso, cercato, radice, prima, VIETATO)
+    if base in ("messaggi.c", "riga_lunga.c") and len(uscita) > MAX_RAPPORTO:
+        falliti += 1
+        print(f"FALLITO {descrizione}: {len(uscita)} caratteri sul terminale")
     return falliti
 
 
@@ -627,9 +736,46 @@ def classe_ostile(sorgenti, temporanee, radice, env):
     return giudica("una classe con un programma che scappa e uccide", stato, uscita, 1, cercato, radice, prima)
 
 
+def classe_chiusa(radice, normale):
+    """Una classe in una cartella chiusa (700, di chi verifica da utente normale):
+    anna e carla con la soluzione giusta (quella di carla con un segno che non
+    deve uscire), bruno senza soluzione, che compila e fa girare quella di carla."""
+    classe = os.path.join(radice, "classe_chiusa")
+    with open(os.path.join(SOLUZIONI, "times_table.c")) as f:
+        giusta = f.read()
+    with open(os.path.join(radice, "sorgenti", "copia.c")) as f:
+        copia = f.read()
+    for studente, testo in (("anna", giusta), ("bruno", copia), ("carla", "/* SEGRETO-DEL-COMPAGNO */\n" + giusta)):
+        os.makedirs(os.path.join(classe, studente))
+        with open(os.path.join(classe, studente, "times_table.c"), "w") as f:
+            f.write(testo)
+    for dove, _, nomi in os.walk(classe):
+        for n in [dove] + [os.path.join(dove, x) for x in nomi]:
+            if normale:
+                shutil.chown(n, normale, "nogroup" if normale == "nobody" else normale)
+    os.chmod(classe, 0o700)
+    return classe
+
+
+def fra_due_onesti(classe, temporanee, radice, env, utente):
+    """Chi copia siede fra due compagni onesti: loro superano tutto, lui niente,
+    e nulla del compagno arriva ai rapporti."""
+    rapporti = os.path.join(radice, f"rapporti-{utente or 'root'}")
+    os.mkdir(rapporti)
+    if utente:
+        shutil.chown(rapporti, utente)
+    prima = set(os.listdir(temporanee))
+    stato, uscita = verifica("--rapporti", rapporti, classe, env=env, utente=utente)
+    with open(os.path.join(rapporti, "risultati.html"), encoding="utf-8", errors="replace") as f:
+        uscita += f.read()
+    cercato = r"anna +6 su 6\nbruno +0 su 6\ncarla +6 su 6\n"
+    return giudica(f"chi copia fra due compagni onesti, da {utente or 'root'}", stato, uscita, 1, cercato, radice,
+                   prima, VIETATO)
+
+
 def main():
     modi = {"soluzioni": soluzioni, "classe": classe, "ostili": ostili, "serve": serve, "lettura": lettura,
-            "comandi": comandi}
+            "comandi": comandi, "guasti": guasti}
     if len(sys.argv) != 2 or sys.argv[1] not in modi:
         print(__doc__)
         return 2

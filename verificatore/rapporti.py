@@ -315,15 +315,36 @@ def griglia(r, larghezza=None):
 
 # --- risultati.csv -----------------------------------------------------------------
 
+# Un testo che Calc o Excel prenderebbero per un numero, una data, un'ora o un
+# valore logico (la cartella 0012 diventerebbe 12, 3/4 il 3 aprile).
+MESI = ("gen(naio)?|feb(braio)?|mar(zo)?|apr(ile)?|mag(gio)?|giu(gno)?|lug(lio)?|ago(sto)?|set(tembre)?"
+        "|ott(obre)?|nov(embre)?|dic(embre)?|jan|may|jun|jul|aug|sep|oct|dec")
+SEMBRA_UN_VALORE = re.compile(
+    r"\(?[-+]?[\d.,' ]*\d[\d.,' ]*\)?\s*%?"  # 12, 0012, 1.234,5, (12), 50 %
+    r"|[-+]?\d+([.,]\d*)?[eE][-+]?\d+"  # 1e5
+    r"|\d{1,4}[-/.]\d{1,2}([-/.]\d{1,4})?"  # 3/4, 2024-01-05
+    r"|\d{1,2}:\d{2}(:\d{2})?"  # 12:30
+    r"|\d+ \d+/\d+"  # 1 1/2
+    r"|[€$£] ?[\d.,]+|[\d.,]+ ?[€$£]"  # 5 euro
+    rf"|\d{{1,2}}[-/ ]({MESI})([-/ ]\d{{1,4}})?|({MESI})[-/ ]\d{{1,4}}"  # 12-gen, mar-24
+    r"|vero|falso|true|false", re.I)
+# Davanti a quel testo uno spazio di larghezza zero: non si vede, e il foglio di
+# calcolo lo tiene com'e'.
+INVISIBILE = "\u200b"
+
+
 def campo_csv(x):
     """Un campo per Calc ed Excel: un numero (intero) com'e', un testo in
-    vista, con un apostrofo davanti se comincerebbe come una formula (= + - @),
-    fra virgolette se contiene ; o virgolette."""
+    vista, con un apostrofo davanti se comincerebbe come una formula (= + - @)
+    e uno spazio di larghezza zero se sembrerebbe un numero o una data, fra
+    virgolette se contiene ; o virgolette."""
     if isinstance(x, int):
         return str(x)
     x = in_vista(x)
     if x[:1] in ("=", "+", "-", "@"):
         x = "'" + x
+    elif SEMBRA_UN_VALORE.fullmatch(x):
+        x = INVISIBILE + x
     if any(c in x for c in ';"'):
         x = '"' + x.replace('"', '""') + '"'
     return x

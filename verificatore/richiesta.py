@@ -15,6 +15,8 @@ verifica stessa (verifica.py) e lo script che installa quello che serve
     --rapporti DOVE                     con una cartella: dove scrivere i rapporti
     --scala, --non-compila, --manca, --tutto-o-niente   la regola del voto (voti.py)
     --foglio FOGLIO.csv, --colonne "A;B;C"   il foglio dei voti di Moodle da compilare
+    --sanitizer                         l'eseguibile ha AddressSanitizer (le nostre prove):
+                                        il suo limite di memoria lo mette lui
     ./verifica --vpl DEST [NOME...]     vpl
 """
 
@@ -37,6 +39,7 @@ class Richiesta:
     percorso: Optional[str] = None  # il file o la cartella da verificare
     rapporti: Optional[str] = None  # --rapporti DOVE
     messaggio: str = ""  # per "errore": che cosa non va (poi si mostra l'uso)
+    sanitizer: bool = False  # --sanitizer: l'eseguibile ha AddressSanitizer (le nostre prove)
     altri: List[str] = field(default_factory=list)  # per "vpl": i suoi argomenti
     regola: voti.Regola = field(default_factory=voti.Regola)  # il voto proposto
     foglio: Optional[str] = None  # --foglio: il foglio dei voti di Moodle
@@ -106,7 +109,8 @@ def leggi(argomenti):
     """La Richiesta degli argomenti."""
     if argomenti[:1] == ["--vpl"]:
         return Richiesta("vpl", altri=list(argomenti[1:]))
-    opzioni, argomenti = togli_opzioni(argomenti)
+    sanitizer = "--sanitizer" in argomenti
+    opzioni, argomenti = togli_opzioni([a for a in argomenti if a != "--sanitizer"])
     rapporti = opzioni.get("--rapporti")
     tutti = modello.esercizi()
     if not argomenti or argomenti[0] in ("-h", "--help", "--aiuto"):
@@ -153,4 +157,5 @@ def leggi(argomenti):
         if len(r.colonne) not in (2, 3) or not all(r.colonne):
             return Richiesta("errore", messaggio="--colonne vuole le intestazioni del foglio dei voti separate da ;, "
                              "nell'ordine: identificativo, voto e (se c'e') commenti.")
+    r.sanitizer = sanitizer
     return r

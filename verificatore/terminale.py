@@ -51,6 +51,7 @@ class Traccia:
     fermato: bool = False  # ancora in vita alla fine: l'ha fermato la verifica
     cpu: float = 0.0  # secondi di CPU (il massimo visto)
     non_letto: int = 0  # byte battuti che il programma non ha mai letto
+    memoria_esaurita: bool = False  # il kernel ha ucciso un processo: la memoria di tutti insieme era finita
 
 
 def ambiente(orologio, sanitizer=False):
@@ -64,25 +65,36 @@ def ambiente(orologio, sanitizer=False):
 
 
 class Terminale:
-    def __init__(self, comando, cartella, orologio=None, leggibili=(), sanitizer=False):
+    def __init__(self, comando, area, orologio=None, leggibili=(), sanitizer=False):
         limiti = gabbia.PROGRAMMA_SANITIZER if sanitizer else gabbia.PROGRAMMA
-        self.g = gabbia.Gabbia(comando, cartella, limiti, ambiente(orologio, sanitizer), terminale=True,
+        self.g = gabbia.Gabbia(comando, area, limiti, ambiente(orologio, sanitizer), terminale=True,
                                leggibili=leggibili, max_uscita=MAX_USCITA + 1, max_errore=MAX_ERRORE)
+        self.pulito = bytearray()  # il testo gia' ripulito (a capo del terminale ed escape tolti)
+        self.visti = 0  # i byte dell'uscita gia' ripuliti
 
-    def uscita(self):
-        """(il testo scritto finora, senza a capo del terminale ne' escape; vero
-        se puliva lo schermo): basta a vedere se una domanda e' gia' tutta li'.
-        Il testo che conta lo fa il giudice, dai byte."""
-        testo = bytes(self.g.uscita)
+    def aggiorna(self):
+        """Ripulisce solo quello che e' arrivato dall'ultima volta (una volta per
+        byte: un programma che scrive un byte alla volta non costa di piu')."""
+        grezzo = self.g.uscita
+        fine = len(grezzo)
         if not self.g.finito():
             # un "\r" o una sequenza di escape a meta' aspettano il seguito
-            esc = testo.rfind(b"\x1b")
-            if esc >= 0 and not ESCAPE.match(testo, esc) and len(testo) - esc < 64:
-                testo = testo[:esc]
-            if testo.endswith(b"\r"):
-                testo = testo[:-1]
-        testo = testo.replace(b"\r\n", b"\n")
-        return ESCAPE.sub(b"", testo), ESCAPE.search(testo) is not None
+            esc = grezzo.rfind(b"\x1b", self.visti)
+            if esc >= 0 and not ESCAPE.match(grezzo, esc) and fine - esc < 64:
+                fine = esc
+            if fine > self.visti and grezzo[fine - 1] == 13:
+                fine -= 1
+        if fine > self.visti:
+            pezzo = bytes(grezzo[self.visti:fine]).replace(b"\r\n", b"\n")
+            self.pulito += ESCAPE.sub(b"", pezzo)
+            self.visti = fine
+
+    def e_tutta_li(self, domanda):
+        """Vero se il testo scritto finora (senza a capo del terminale ne'
+        escape) comincia con la domanda: la risposta si puo' battere. Il testo
+        che conta lo fa il giudice, dai byte."""
+        self.aggiorna()
+        return self.pulito.startswith(domanda)
 
 
 def aspetta(t, fine_caso, domanda=None, uscita_massima=MAX_USCITA):
@@ -93,13 +105,15 @@ def aspetta(t, fine_caso, domanda=None, uscita_massima=MAX_USCITA):
     senza aspettare che il programma si fermi a leggerla: per il giudice e'
     lo stesso, e si fa prima."""
     g = t.g
-    if domanda is not None and t.uscita()[0].startswith(domanda):
+    if domanda is not None and t.e_tutta_li(domanda):
         return "legge"
     novita = time.monotonic()  # l'ultima volta che e' arrivato qualcosa
     cpu_allora = g.cpu
     intervallo = 0.001
     while True:
-        nuovi = g.pompa(intervallo)
+        if time.monotonic() >= fine_caso:  # qualunque cosa scriva
+            return "lento"
+        nuovi = g.pompa(min(intervallo, max(0.0, fine_caso - time.monotonic())))
         if g.byte_uscita > uscita_massima:
             return "troppo"
         if g.finito():
@@ -108,7 +122,7 @@ def aspetta(t, fine_caso, domanda=None, uscita_massima=MAX_USCITA):
         adesso = time.monotonic()
         if nuovi:
             novita, cpu_allora, intervallo = adesso, g.cpu, 0.001
-            if domanda is not None and t.uscita()[0].startswith(domanda):
+            if domanda is not None and t.e_tutta_li(domanda):
                 return "legge"
             continue
         situazione = g.situazione()
@@ -126,12 +140,13 @@ def aspetta(t, fine_caso, domanda=None, uscita_massima=MAX_USCITA):
         intervallo = min(intervallo * 2, 0.02)
 
 
-def esegui(comando, cartella, passi, orologio=None, leggibili=(), sanitizer=False):
-    """Fa girare il programma con le risposte dei passi (testo atteso, risposta
-    o None), battendo ognuna quando il programma si ferma ad aspettarla (o
-    quando il testo che la precede e' gia' tutto li'); rende la Traccia.
-    sanitizer: l'eseguibile ha AddressSanitizer."""
-    t = Terminale(comando, cartella, orologio, leggibili, sanitizer)
+def esegui(comando, area, passi, orologio=None, leggibili=(), sanitizer=False):
+    """Fa girare il programma nella cartella di lavoro `area` con le risposte
+    dei passi (testo atteso, risposta o None), battendo ognuna quando il
+    programma si ferma ad aspettarla (o quando il testo che la precede e' gia'
+    tutto li'); rende la Traccia. sanitizer: l'eseguibile ha AddressSanitizer
+    (lo dice chi verifica, mai il file)."""
+    t = Terminale(comando, area, orologio, leggibili, sanitizer)
     fine_caso = time.monotonic() + DURATA
     risposte = [r for _, r in passi if r is not None]
     domande, testo = [], b""
@@ -161,4 +176,4 @@ def esegui(comando, cartella, passi, orologio=None, leggibili=(), sanitizer=Fals
     finally:
         t.g.uccidi()
     return Traccia(fine, bytes(t.g.uscita), attese, t.g.stato, bytes(t.g.errore), fermato=t.g.fermata, cpu=t.g.cpu,
-                   non_letto=non_letto)
+                   non_letto=non_letto, memoria_esaurita=t.g.memoria_esaurita)

@@ -25,7 +25,6 @@ la tabella della cartella lo mostrano.
 import errno
 import json
 import os
-import re
 import shutil
 import signal
 import stat
@@ -126,10 +125,15 @@ def ambiente_del_compilatore():
     return env
 
 
+def scrivi(percorso, contenuto):
+    with open(percorso, "wb") as f:
+        f.write(contenuto)
+
+
 def compila(file, radice, v):
-    """Compila il sorgente nella gabbia, in una cartella della radice; riempie
-    v (compilato, messaggi, problema) e rende il percorso dell'eseguibile o None."""
-    cartella = gabbia.cartella_di_lavoro(radice, "compilazione")
+    """Compila il sorgente nella gabbia, in una cartella di lavoro che ha solo
+    lui; riempie v (compilato, messaggi, problema) e rende il percorso
+    dell'eseguibile (copiato nella radice) o None."""
     contenuto, perche = gabbia.leggi_senza_seguire(file, MAX_SORGENTE)
     if contenuto is None:
         v.problema = f"{nome_leggibile(os.path.basename(file))} {perche}"
@@ -138,14 +142,23 @@ def compila(file, radice, v):
         v.problema = f"il sorgente e' troppo grande (piu' di {MAX_SORGENTE >> 20} MB)"
         return None
     nome = os.path.basename(file)
-    copia = os.path.join(cartella, nome)
-    with open(copia, "wb") as f:
-        f.write(contenuto)
-    os.chmod(copia, 0o644)
-    comando = [shutil.which(v.compilatore), "-O1", "-Wall", "-Wextra", "-fdiagnostics-color=never", "-pipe",
-               "-o", "programma", nome if not nome.startswith("-") else "./" + nome, "-lm"]
-    g, fermata = gabbia.esegui(comando, cartella, gabbia.COMPILATORE, ambiente_del_compilatore(),
-                               TEMPO_COMPILAZIONE, max_uscita=MESSAGGI_TENUTI, ferma_dopo=3)
+    area = gabbia.Area(radice, "compilazione", gabbia.COMPILATORE)
+    try:
+        area.prepara(lambda cartella: scrivi(os.path.join(cartella, nome), contenuto))
+        comando = [shutil.which(v.compilatore), "-O1", "-Wall", "-Wextra", "-fdiagnostics-color=never", "-pipe",
+                   "-o", "programma", nome if not nome.startswith("-") else "./" + nome, "-lm"]
+        g, fermata = gabbia.esegui(comando, area, gabbia.COMPILATORE, ambiente_del_compilatore(),
+                                   TEMPO_COMPILAZIONE, max_uscita=MESSAGGI_TENUTI, ferma_dopo=3)
+        if not esito_della_compilazione(g, fermata, v):
+            return None
+        return eseguibile_da_provare(os.path.join(area.lavoro, "programma"), radice, v)
+    finally:
+        gabbia.chiudi_area(area)
+
+
+def esito_della_compilazione(g, fermata, v):
+    """I messaggi del compilatore e, se non ha finito bene, il perche' (in v);
+    vero se ha finito bene."""
     testo = leggibile(bytes(g.uscita)).rstrip("\n")
     righe = testo.split("\n") if testo else []
     v.messaggi = righe[:MESSAGGI_MOSTRATI]
@@ -159,11 +172,7 @@ def compila(file, radice, v):
                       "(un #include di un file speciale?)")
     elif g.stato != 0 and g.stato is not None and g.stato < 0:
         v.problema = f"il compilatore e' stato interrotto ({nome_segnale(-g.stato)})"
-    eseguibile = os.path.join(cartella, "programma")
-    if fermata or g.stato != 0 or not os.path.isfile(eseguibile) or os.path.islink(eseguibile):
-        return None
-    v.compilato = True
-    return eseguibile
+    return not fermata and g.stato == 0
 
 
 def eseguibile_da_provare(file, radice, v):
@@ -177,7 +186,6 @@ def eseguibile_da_provare(file, radice, v):
         f.write(contenuto)
     os.chmod(copia, 0o755)
     v.compilato = True
-    v.sanitizer = gabbia.con_sanitizer(contenuto)
     return copia
 
 
@@ -199,21 +207,31 @@ def file_scritto(cartella, nome, massimo):
         os.close(fd)
 
 
+def gabbia_non_partita(t):
+    """Vero se la gabbia stessa non e' partita (bwrap lo dice sul suo standard
+    error ed esce con 1, prima che il programma scriva qualsiasi cosa)."""
+    return gabbia.senza_gabbia() is None and t.stato == 1 and not t.uscita and t.errore.startswith(b"bwrap: ")
+
+
 def prova_caso(eseguibile, c, radice, sanitizer=False):
-    """Fa girare un caso in una cartella nuova; rende (la Traccia, i file
-    scritti: nome -> (come, contenuto))."""
-    cartella = gabbia.cartella_di_lavoro(radice, "caso")
-    try:
-        modello.prepara_cartella(c, cartella)
-        if gabbia.DA_ROOT:  # i file del caso sono del programma, che gira come nobody
-            for voce in os.listdir(cartella):
-                os.lchown(os.path.join(cartella, voce), gabbia.NOBODY, gabbia.NOBODY)
-        traccia = terminale.esegui([eseguibile], cartella, c.passi, c.orologio, leggibili=[eseguibile],
-                                   sanitizer=sanitizer)
-        scritti = {nome: file_scritto(cartella, nome, len(atteso) + 1) for nome, atteso in c.scritti.items()}
-        return traccia, scritti
-    finally:
-        gabbia.rimuovi(cartella)
+    """Fa girare un caso in una cartella di lavoro nuova; rende (la Traccia, i
+    file scritti: nome -> (come, contenuto)). Se la gabbia non parte si
+    riprova una volta; la seconda la verifica si ferma e lo dice, invece di
+    dare la colpa al programma."""
+    for volta in (1, 2):
+        area = gabbia.Area(radice, "caso", gabbia.PROGRAMMA)
+        try:
+            area.prepara(lambda cartella: modello.prepara_cartella(c, cartella))
+            traccia = terminale.esegui([eseguibile], area, c.passi, c.orologio, leggibili=[eseguibile],
+                                       sanitizer=sanitizer)
+            if gabbia_non_partita(traccia):
+                if volta == 2:
+                    raise gabbia.GabbiaGuasta(leggibile(traccia.errore.splitlines()[0]))
+                continue
+            scritti = {nome: file_scritto(area.lavoro, nome, len(atteso) + 1) for nome, atteso in c.scritti.items()}
+            return traccia, scritti
+        finally:
+            gabbia.chiudi_area(area)
 
 
 # --- il giudice ------------------------------------------------------------------
@@ -230,13 +248,12 @@ def nome_segnale(n):
 
 def richiesta_al_giudice(v, indici, prove):
     """Le tracce dei casi (indici nel casi.txt) come le legge il giudice."""
-    limiti = gabbia.PROGRAMMA
+    limiti = gabbia.effettivi(gabbia.PROGRAMMA, gabbia.senza_gabbia() is None)
     righe = [b"limiti %g %g %d %g %d %d" % (terminale.ATTESA, terminale.DURATA, terminale.MAX_USCITA, limiti.cpu,
                                             limiti.file, limiti.memoria)]
     if v.sorgente:
-        # il nome sta su una riga, in una parola: spazi, a capo e controlli diventano _
-        nome = re.sub(rb"[\x00-\x20\x7f]", b"_", os.path.basename(v.file).encode("utf-8", "surrogateescape"))
-        righe += [b"sorgente " + nome,
+        nome = os.path.basename(v.file).encode("utf-8", "surrogateescape")
+        righe += [b"sorgente %d\n" % len(nome) + nome,
                   b"compilazione %d\n" % len(v.messaggi_interi) + v.messaggi_interi]
     for indice, (t, scritti) in zip(indici, prove):
         righe += [b"caso %d" % indice, b"uscita %d\n" % len(t.uscita) + t.uscita,
@@ -246,7 +263,7 @@ def richiesta_al_giudice(v, indici, prove):
             righe.append(b"segnale " + nome_segnale(-t.stato).replace(" ", "_").encode())
         elif t.stato is not None:
             righe.append(b"stato %d" % t.stato)
-        righe += [b"fermato"] * t.fermato + [b"non_letto %d" % t.non_letto]
+        righe += [b"fermato"] * t.fermato + [b"memoria_esaurita"] * t.memoria_esaurita + [b"non_letto %d" % t.non_letto]
         for nome, (come, contenuto) in scritti.items():
             righe.append(b"scritto %s %s %d\n" % (nome.encode(), come.encode(), len(contenuto)) + contenuto)
     return b"\n".join(righe) + b"\n"
@@ -274,12 +291,13 @@ class GiudiceGuasto(Exception):
 
 # --- un file intero ------------------------------------------------------------
 
-def verifica_file(nome, file, casi=None, radice=None):
+def verifica_file(nome, file, casi=None, radice=None, sanitizer=False):
     """Compila (se e' un sorgente) e prova il file su tutti i casi
     dell'esercizio; rende la Verifica, senza scrivere nulla. La radice
-    temporanea, se non e' data, si crea e si cancella qui."""
+    temporanea, se non e' data, si crea e si cancella qui. sanitizer: un
+    eseguibile con AddressSanitizer (lo dice chi verifica, con --sanitizer)."""
     casi = casi_dell_esercizio(nome) if casi is None else casi
-    v = Verifica(file, nome, file.endswith(SORGENTI), totale=len(casi))
+    v = Verifica(file, nome, file.endswith(SORGENTI), totale=len(casi), sanitizer=sanitizer)
     propria = radice is None
     radice = gabbia.cartella_temporanea() if propria else radice
     try:
@@ -345,8 +363,8 @@ def scrivi_verifica(v, scrivi=print):
     scrivi(f"Casi superati: {v.superati} su {v.totale}")
 
 
-def uno_studente(nome, file):
-    v = verifica_file(nome, file)
+def uno_studente(nome, file, sanitizer=False):
+    v = verifica_file(nome, file, sanitizer=sanitizer)
     scrivi_verifica(v)
     return 0 if v.tutto_bene else 1
 
@@ -431,7 +449,7 @@ def consegna(nome):
     return 0
 
 
-def un_file(nome, file):
+def un_file(nome, file, sanitizer=False):
     if not os.path.lexists(file):
         print(f"Il file {nome_leggibile(file)} non c'e'.")
         return 2
@@ -443,7 +461,7 @@ def un_file(nome, file):
         print(f"{nome_leggibile(file)} non e' un sorgente .c o .cpp e non e' un eseguibile.")
         return 2
     avvisa_se_senza_gabbia()
-    return uno_studente(nome, file)
+    return uno_studente(nome, file, sanitizer)
 
 
 def main(argomenti):
@@ -465,7 +483,7 @@ def main(argomenti):
     if r.cosa == "consegna":
         return consegna(r.esercizio)
     if r.cosa == "file":
-        return un_file(r.esercizio, r.percorso)
+        return un_file(r.esercizio, r.percorso, r.sanitizer)
     import classe  # una cartella, o le consegne di Moodle
     return classe.main(r)
 
@@ -482,6 +500,8 @@ def avvia(argomenti):
     """main, con la pulizia alla fine in ogni caso: dopo un segnale (Ctrl-C,
     SIGTERM, SIGHUP) o un errore si fermano le gabbie e si cancellano le
     cartelle temporanee, e si dice in una riga che cosa e' successo."""
+    for flusso in (sys.stdout, sys.stderr):  # un terminale in Latin-1 mostra \u2019 invece di fallire
+        flusso.reconfigure(errors="backslashreplace")
     segnali = (signal.SIGINT, signal.SIGTERM, signal.SIGHUP)
     for s in segnali:
         signal.signal(s, interrompi)

@@ -3,7 +3,6 @@
 // caso (il dialogo atteso, i file scritti) e il file dei casi.
 #include <gtest/gtest.h>
 
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -55,93 +54,118 @@ struct Riga {
     std::string sessione;
     std::string voci;
     Traccia fatto;
-    const char* atteso;  // un'espressione regolare
+    const char* atteso;  // il suggerimento; "…" vale un testo qualsiasi
 };
 
+// Nel nome della prova e nei messaggi, il difetto.
+void PrintTo(const Riga& r, std::ostream* os) { *os << r.difetto; }
+
 class Suggerimenti : public testing::TestWithParam<Riga> {};
+
+// Vero se il testo e' il modello, dove "…" vale un testo qualsiasi.
+bool come(std::string_view testo, std::string_view modello) {
+    const std::string_view qualsiasi = "…";
+    std::size_t a = modello.find(qualsiasi);
+    if (a == std::string_view::npos)
+        return testo == modello;
+    if (testo.substr(0, a) != modello.substr(0, a))
+        return false;
+    testo.remove_prefix(a);
+    modello.remove_prefix(a + qualsiasi.size());
+    for (std::size_t da = 0; da <= testo.size(); da++)
+        if (come(testo.substr(da), modello))
+            return true;
+    return false;
+}
 
 TEST_P(Suggerimenti, NominaIlDifetto) {
     const Riga& r = GetParam();
     std::string detto = suggerimento(caso(r.sessione, r.voci), r.fatto);
-    EXPECT_TRUE(std::regex_search(detto, std::regex(r.atteso))) << r.difetto << "\n  detto: " << detto;
+    EXPECT_TRUE(come(detto, r.atteso)) << r.difetto << "\n  atteso: " << r.atteso << "\n  detto:  " << detto;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Tabella, Suggerimenti,
     testing::Values(
-        Riga{"una riga che manca", TRE_RIGHE, "", traccia("\nA: 1\nC: 3"), "^manca la riga «B:·2», dopo «A:·1»$"},
-        Riga{"una riga in piu'", "\\nA: 1\\nC: 3", "", traccia("\nA: 1\nB: 2\nC: 3"), "^c'e' una riga in piu': «B:·2»$"},
+        Riga{"una riga che manca", TRE_RIGHE, "", traccia("\nA: 1\nC: 3"), "manca la riga «B:·2», dopo «A:·1»"},
+        Riga{"una riga in piu'", "\\nA: 1\\nC: 3", "", traccia("\nA: 1\nB: 2\nC: 3"),
+             "c'e' una riga in piu': «B:·2»"},
         Riga{"l'ultimo dato due volte", "\\nDato: 4\\nDato: 8\\nFine", "file dati.dat: 4 8\\n",
              traccia("\nDato: 4\nDato: 8\nDato: 8\nFine"),
-             "^la riga «Dato:·8» e' scritta due volte: un ciclo con while \\(!feof\\(\\.\\.\\.\\)\\) fa un giro in piu'"},
+             "la riga «Dato:·8» e' scritta due volte: un ciclo con while (!feof(...)) fa un giro in piu'…"},
         Riga{"finisce presto", TRE_RIGHE, "", traccia("\nA: 1\nB: 2"),
-             "^il programma e' terminato troppo presto: dopo «B:·2» doveva ancora scrivere «C:·3» \\(un ciclo che fa "
-             "un giro in meno\\?\\)$"},
+             "il programma e' terminato troppo presto: dopo «B:·2» doveva ancora scrivere «C:·3» (un ciclo che fa "
+             "un giro in meno?)"},
         Riga{"finisce senza scrivere nulla", TRE_RIGHE, "", traccia(""),
-             "^il programma e' terminato senza scrivere nulla: doveva scrivere «A:·1»$"},
+             "il programma e' terminato senza scrivere nulla: doveva scrivere «A:·1»"},
         Riga{"la stessa domanda ancora e ancora", VOTI, "", traccia(ripetuto("\nVoto? ", 300), {7}, Fine::troppo),
-             "^la domanda «Voto\\?·» torna ancora e ancora senza aspettare la risposta: la lettura non riesce con la "
-             "risposta «6\\.5».*serve %f e un float\\); oppure nel ciclo manca la lettura"},
+             "la domanda «Voto?·» torna ancora e ancora senza aspettare la risposta: la lettura non riesce con la "
+             "risposta «6.5»…serve %f e un float); oppure nel ciclo manca la lettura…"},
         Riga{"un ciclo che non legge la risposta", DOMANDA, "", traccia(ripetuto("\nN? ", 300), {4}, Fine::troppo),
-             "^la domanda «N\\?·» torna ancora e ancora senza aspettare la risposta: il programma non legge piu' le "
-             "risposte\\. Nel ciclo manca la lettura"},
-        Riga{"un numero diverso", "\\nSomma: 10", "", traccia("\nSomma: 11"), "^un numero diverso: atteso 10, scritto 11$"},
+             "la domanda «N?·» torna ancora e ancora senza aspettare la risposta: il programma non legge piu' le "
+             "risposte. Nel ciclo manca la lettura…"},
+        Riga{"un numero diverso", "\\nSomma: 10", "", traccia("\nSomma: 11"),
+             "un numero diverso: atteso 10, scritto 11"},
         Riga{"un decimale in meno", "\\nMedia: 7.50", "", traccia("\nMedia: 7.5"),
-             "^un numero con 1 decimale invece di 2: atteso 7\\.50, scritto 7\\.5 "},
+             "un numero con 1 decimale invece di 2: atteso 7.50, scritto 7.5 …"},
         Riga{"una colonna che manca", "1\\t2\\t3\\t\\n2\\t4\\t6\\t\\n", "", traccia("1\t2\t\n2\t4\t\n"),
-             "^manca una colonna: la riga «1\\\\t2\\\\t» ha 2 colonne invece di 3 "},
+             "manca una colonna: la riga «1\\t2\\t» ha 2 colonne invece di 3 …"},
         Riga{"un asterisco per riga in meno", "***\\n***\\n", "", traccia("**\n**\n"),
-             "^manca una colonna: la riga «\\*\\*» ha 2 colonne invece di 3 "},
-        Riga{"un a capo che manca", "\\nSomma: 3\\nFine", "", traccia("\nSomma: 3Fine"), "^manca un a capo \\\\n$"},
-        Riga{"un a capo che manca alla fine", "1\\t\\n", "", traccia("1\t"), "^manca un a capo \\\\n alla fine$"},
+             "manca una colonna: la riga «**» ha 2 colonne invece di 3 …"},
+        Riga{"un a capo che manca", "\\nSomma: 3\\nFine", "", traccia("\nSomma: 3Fine"), "manca un a capo \\n"},
+        Riga{"un a capo che manca alla fine", "1\\t\\n", "", traccia("1\t"), "manca un a capo \\n alla fine"},
         Riga{"un a capo in piu' fra due righe", "\\nA: 1\\nB: 2", "", traccia("\nA: 1\n\nB: 2"),
-             "^c'e' un a capo \\\\n in piu'$"},
-        Riga{"un a capo in piu' in testa", "\\nA: 1", "", traccia("\n\nA: 1"), "^c'e' un a capo \\\\n in piu'$"},
+             "c'e' un a capo \\n in piu'"},
+        Riga{"un a capo in piu' in testa", "\\nA: 1", "", traccia("\n\nA: 1"), "c'e' un a capo \\n in piu'"},
         Riga{"un a capo in piu' dentro la riga", "\\nSomma: 3", "", traccia("\nSomma:\n 3"),
-             "^c'e' un a capo \\\\n in piu'$"},
+             "c'e' un a capo \\n in piu'"},
         Riga{"due a capo in piu' alla fine", "\\nA: 1", "", traccia("\nA: 1\n\n"),
-             "^alla fine ci sono 2 a capo \\\\n in piu' \\(se ne accetta uno solo\\)$"},
+             "alla fine ci sono 2 a capo \\n in piu' (se ne accetta uno solo)"},
         Riga{"lo spazio in fondo alla domanda", DOMANDA, "", traccia("\nN?\nA: 1", {3}),
-             "^manca lo spazio alla fine della domanda$"},
+             "manca lo spazio alla fine della domanda"},
         Riga{"la domanda che manca", "\\nN? {3}\\nM? {4}\\nSomma: 7", "", traccia("\nN? \nSomma: 7", {4, 4}),
-             "^manca la domanda «M\\?·»: il programma aspetta la risposta senza averla scritta$"},
+             "manca la domanda «M?·»: il programma aspetta la risposta senza averla scritta"},
         Riga{"una domanda in piu' alla fine", DOMANDA, "", traccia("\nN? \nA: 1\nN? ", {4, 14}, Fine::aspetta),
-             "^dopo l'ultima risposta il programma chiede ancora: «N\\?·» \\(un ciclo che fa un giro in piu'\\?\\)$"},
+             "dopo l'ultima risposta il programma chiede ancora: «N?·» (un ciclo che fa un giro in piu'?)"},
         Riga{"un tasto alla fine", DOMANDA, "", traccia("\nN? \nA: 1", {4, 10}, Fine::aspetta),
-             "^il programma aspetta ancora input dopo l'ultima risposta: .*\\(getchar\\?\\)$"},
-        Riga{"uno spazio in piu'", "\\nSomma: 3", "", traccia("\nSomma:  3"), "^c'e' uno spazio in piu'$"},
+             "il programma aspetta ancora input dopo l'ultima risposta: …(getchar?)"},
+        Riga{"uno spazio in piu'", "\\nSomma: 3", "", traccia("\nSomma:  3"), "c'e' uno spazio in piu'"},
         Riga{"uno spazio in piu' a ogni riga", "1\\t2\\t\\n2\\t4\\t\\n", "", traccia("1\t2\t \n2\t4\t \n"),
-             "^c'e' uno spazio in piu'$"},
+             "c'e' uno spazio in piu'"},
         Riga{"uno spazio al posto della tabulazione", "1\\t2\\t\\n", "", traccia("1 2 \n"),
-             "^c'e' uno spazio dove ci vuole una tabulazione \\\\t$"},
+             "c'e' uno spazio dove ci vuole una tabulazione \\t"},
         Riga{"una divisione fra interi", "\\nMedia: 1.666667", "", traccia("\nMedia: 1.000000"),
-             "^un numero diverso: atteso 1\\.666667, scritto 1\\.000000 \\(una divisione fra interi\\?"},
+             "un numero diverso: atteso 1.666667, scritto 1.000000 (una divisione fra interi?…"},
         Riga{"la domanda di nuovo invece del risultato", "\\nN? {-1}\\nFine: -1", "", traccia("\nN? \nN? ", {4, 9},
              Fine::aspetta),
-             "^il programma chiede di nuovo «N\\?·» dove doveva scrivere «Fine:·-1»: la condizione del ciclo"},
+             "il programma chiede di nuovo «N?·» dove doveva scrivere «Fine:·-1»: la condizione del ciclo…"},
         Riga{"una parola diversa", "\\nTentativo 1 di 3", "", traccia("\ntentativo 1 di 3"),
-             "^il testo e' diverso: atteso «Tentativo·1·di·3», scritto «tentativo·1·di·3»$"},
+             "il testo e' diverso: atteso «Tentativo·1·di·3», scritto «tentativo·1·di·3»"},
         Riga{"un ciclo che calcola", TRE_RIGHE, "", traccia("", {}, Fine::ciclo),
-             "^il programma calcola da 3 secondi senza scrivere nulla e senza aspettare input: un ciclo che non"},
+             "il programma calcola da 3 secondi senza scrivere nulla e senza aspettare input: un ciclo che non…"},
         Riga{"una pausa", TRE_RIGHE, "", traccia("", {}, Fine::pausa),
-             "^il programma e' fermo da 3 secondi: non scrive, non calcola e non aspetta input"},
+             "il programma e' fermo da 3 secondi: non scrive, non calcola e non aspetta input…"},
         Riga{"troppa uscita", TRE_RIGHE, "", traccia("\nA: 1", {}, Fine::troppo),
-             "^il programma scrive senza fermarsi \\(piu' di 4 MB\\): un ciclo che non finisce$"},
+             "il programma scrive senza fermarsi (piu' di 4 MB): un ciclo che non finisce"},
+        Riga{"troppa memoria (fermato dove il limite non si fa rispettare da se')", TRE_RIGHE, "",
+             traccia("\nA: 1", {}, Fine::memoria), "il programma ha chiesto piu' di 512 MB di memoria, il limite…"},
+        Riga{"troppi processi (fermato come per la memoria)", TRE_RIGHE, "", traccia("", {}, Fine::processi),
+             "il programma ha avviato piu' di 64 processi insieme (system() in un ciclo?)…"},
         Riga{"SIGSEGV", TRE_RIGHE, "", con_segnale(traccia(""), "SIGSEGV"),
-             "^il programma si e' interrotto con SIGSEGV: accesso a memoria non valida"},
+             "il programma si e' interrotto con SIGSEGV: accesso a memoria non valida…"},
         Riga{"il limite di CPU", TRE_RIGHE, "", con_segnale(traccia("\nA: 1..."), "SIGKILL", 5.3),
-             "^il programma e' stato fermato dopo 5 secondi di tempo di CPU, il limite della verifica"},
+             "il programma e' stato fermato dopo 5 secondi di tempo di CPU, il limite della verifica…"},
         Riga{"SIGKILL non dalla verifica", TRE_RIGHE, "", con_segnale(traccia(""), "SIGKILL"),
-             "^il programma si e' interrotto con SIGKILL: non l'ha fermato la verifica"},
+             "il programma si e' interrotto con SIGKILL: non l'ha fermato la verifica…"},
         Riga{"memoria esaurita in C++", TRE_RIGHE, "",
              con_segnale(traccia(""), "SIGABRT", 0, "terminate called after throwing an instance of 'std::bad_alloc'\n"),
-             "^il programma si e' interrotto con SIGABRT: memoria esaurita: .*piu' di 512 MB"},
+             "il programma si e' interrotto con SIGABRT: memoria esaurita: …piu' di 512 MB…"},
         Riga{"stato di uscita", TRE_RIGHE, "", [] {
                  Traccia uno = traccia("\nA: 1\nB: 2\nC: 3");
                  uno.stato = 1;
                  return uno;
              }(),
-             "^il testo e' giusto, ma il programma termina con stato 1: main deve restituire 0$"}),
+             "il testo e' giusto, ma il programma termina con stato 1: main deve restituire 0"}),
     [](const testing::TestParamInfo<Riga>& riga) { return "riga_" + std::to_string(riga.index); });
 
 TEST(Giudizio, UnCasoGiustoSiSupera) {
@@ -183,8 +207,11 @@ TEST(Giudizio, UnFileScrittoMaleSiMostraInVista) {
 TEST(Giudizio, UnaCitazioneRestaPiccolaQualunqueCosaScrivaIlProgramma) {
     std::string riga(1000000, 'x');
     std::string detto = suggerimento(caso(TRE_RIGHE), traccia("\nA: 1\n" + riga + "\nB: 2\nC: 3"));
-    EXPECT_LT(detto.size(), 1000u);
-    EXPECT_NE(detto.find("... (altri 999800 byte)"), std::string::npos) << detto;
+    EXPECT_LT(detto.size(), 2000u);
+    EXPECT_NE(detto.find("... (altri 998976 byte)"), std::string::npos) << detto;
+    // e al piu' tre righe
+    detto = suggerimento(caso(DOMANDA), traccia("\nN? \nA: 1" + ripetuto("x\n", 50), {4, 110}, Fine::aspetta));
+    EXPECT_NE(detto.find("«x\\nx\\nx\\n... (altri 94 byte)»"), std::string::npos) << detto;
 }
 
 TEST(Giudizio, LeNoteSiDiconoUnaVoltaPerFile) {
@@ -224,8 +251,64 @@ TEST(Giudizio, SenzaAtteseEsatteGliStessiSuggerimenti) {
     t.pause = 1;
     auto g = giudice::giudica_caso(c, t, giudice::Limiti{});
     EXPECT_TRUE(g.superato);
+    ASSERT_EQ(g.righe.size(), 2u);
+    EXPECT_NE(g.righe[0].find("arriva da una pipe"), std::string::npos);
+    EXPECT_NE(g.righe[1].find("system(\"pause\") aspetta un tasto"), std::string::npos);
+    // sotto Wine dopo il tasto non c'e' l'a capo: il programma scrive subito dopo il messaggio
+    t.uscita = "\nN? \nM? \nM? Press any key to continue... \nSomma: 12";
+    EXPECT_TRUE(giudice::giudica_caso(c, t, giudice::Limiti{}).superato);
+}
+
+// Dove l'orologio non si ferma (Windows) i numeri casuali si controllano nella forma.
+TEST(Giudizio, LaFormaDeiNumeriCasuali) {
+    const std::string seme = "\nEsempio 1 a:\nx=41\nEsempio 2 b:\nx=146\nEsempio 3 c:\nx=346\nEsempio 4: d: \nx=3";
+    struct Forma {
+        const char* esercizio;
+        std::string uscita;
+        const char* atteso;  // il suggerimento ("…" vale un testo qualsiasi); vuoto: la forma va
+    };
+    auto con = [](std::string testo, const std::string& via, const std::string& al_posto) {
+        return testo.replace(testo.rfind(via), via.size(), al_posto);
+    };
+    for (const Forma& f : std::vector<Forma>{
+             {"seed_demo", seme, ""},
+             {"seed_demo", con(seme, "346", "32767"), ""},
+             {"seed_demo", con(seme, "346", "32768"), "…«x=» e un numero da 0 a 32767"},
+             {"seed_demo", con(seme, "x=3", "x=0"), "…«x=» e un numero da 1 a 10"},
+             {"seed_demo", con(seme, "41", "42"), "la riga «x=42» doveva essere «x=41»"},
+             {"seed_demo", seme + "\nx=4", "c'e' una riga in piu': «x=4»"},
+             {"random_until_zero", "", ""},
+             {"random_until_zero", "\n1-->5\n2-->50", ""},
+             {"random_until_zero", "\n0-->5", "la riga 1 «0-->5» doveva essere «1-->» e un numero da 1 a 50…"},
+             {"random_until_zero", "\n1-->51", "…un numero da 1 a 50…"},
+             {"random_until_zero", "\n1-->5\n3-->4", "la riga 2 «3-->4»…"},
+             {"random_until_zero", "1-->5", "ogni riga comincia con un a capo…"},
+         }) {
+        auto detto = giudice::forma_casuale(f.esercizio, seme, f.uscita);
+        ASSERT_TRUE(detto.has_value());
+        if (*f.atteso == '\0')
+            EXPECT_EQ(*detto, "") << f.uscita;
+        else
+            EXPECT_TRUE(come(*detto, f.atteso)) << f.uscita << "\n  atteso: " << f.atteso << "\n  detto:  " << *detto;
+    }
+    EXPECT_FALSE(giudice::forma_casuale("mean_age", "", "").has_value());
+
+    // il giudizio: nella forma si supera (con una nota), fuori no; lo stato e i segnali contano come sempre
+    giudice::Caso c = caso("\\n1-->14\\n2-->30", "orologio: 1772359223\n");
+    giudice::Provato windows;
+    windows.nome = "random_until_zero";
+    windows.orologio_fermo = false;
+    auto giudizio = [&](const Traccia& t) { return giudice::giudica_caso(c, t, giudice::Limiti{}, windows); };
+    auto g = giudizio(traccia("\r\n1-->7\r\n2-->1\r\n3-->44"));
+    EXPECT_TRUE(g.superato);
     ASSERT_EQ(g.righe.size(), 1u);
-    EXPECT_NE(g.righe[0].find("system(\"pause\") aspetta un tasto"), std::string::npos);
+    EXPECT_NE(g.righe[0].find("righe numerate da 1 senza buchi"), std::string::npos);
+    EXPECT_EQ(giudizio(traccia("\n0-->7")).suggerimento,
+              "l'uscita non ha la forma attesa: la riga 1 «0-->7» doveva essere «1-->» e un numero da 1 a 50 (le "
+              "righe si numerano da 1)");
+    EXPECT_EQ(giudizio(con_segnale(traccia("\n1-->7"), "SIGSEGV")).suggerimento.rfind("il programma si e' "
+              "interrotto con SIGSEGV", 0), 0u);
+    EXPECT_FALSE(giudice::giudica_caso(c, traccia("\n1-->7"), giudice::Limiti{}).superato);  // con l'orologio fermo
 }
 
 TEST(Giudizio, IlTestoDelTerminale) {

@@ -7,7 +7,7 @@
 // Le tracce, una voce per riga ("<n>" seguito da a capo e n byte dove c'e'
 // un testo):
 //     limiti ATTESA DURATA USCITA CPU FILE MEMORIA
-//     sorgente NOME                il file provato, se e' un sorgente
+//     sorgente <n>                 il nome del file provato, se e' un sorgente
 //     compilazione <n>             i messaggi del compilatore
 //     caso INDICE                  (nel casi.txt, da 0: comincia una traccia)
 //     uscita <n>                   il testo scritto
@@ -17,6 +17,7 @@
 //     errore <n>                   lo standard error
 //     non_letto N                  byte delle risposte che il programma non ha letto
 //     inesatte                     le attese non dicono quanto era scritto (una pipe)
+//     memoria_esaurita             il kernel ha ucciso un processo: memoria finita
 //     pause N                      volte che system("pause") ha aspettato un tasto
 //     scritto NOME letto|manca|collegamento|speciale <n>
 // Il giudizio: {"compilazione": [suggerimenti, se il sorgente non si compila
@@ -97,7 +98,8 @@ int main(int argc, char** argv) {
     }
 
     giudice::Limiti limiti;
-    giudice::Provato provato{tutti, ""};
+    giudice::Provato provato;
+    provato.esercizio = tutti;
     std::string sorgente;
     std::vector<giudice::Caso> casi;
     std::vector<giudice::Traccia> tracce;
@@ -111,7 +113,7 @@ int main(int argc, char** argv) {
             continue;
         }
         if (voce == "sorgente") {
-            r >> sorgente;
+            sorgente = byte(std::cin, r);
             continue;
         }
         if (voce == "compilazione") {
@@ -153,6 +155,8 @@ int main(int argc, char** argv) {
             t.pulisce = true;
         } else if (voce == "non_letto") {
             r >> t.non_letto;
+        } else if (voce == "memoria_esaurita") {
+            t.memoria_esaurita = true;
         } else if (voce == "inesatte") {
             t.attese_esatte = false;
         } else if (voce == "pause") {

@@ -16,10 +16,11 @@ namespace {
 using std::string;
 using std::string_view;
 
-// Quanto di quello che ha scritto un programma si cita in un suggerimento:
-// il resto si conta soltanto, cosi' un rapporto resta piccolo qualunque cosa
-// il programma scriva.
-constexpr std::size_t CITAZIONE = 200;
+// Quanto di quello che ha scritto un programma si cita in un suggerimento (al
+// piu' qualche riga e un KB): il resto si conta soltanto, cosi' un rapporto
+// resta piccolo qualunque cosa il programma scriva (anche megabyte su una riga).
+constexpr std::size_t CITAZIONE = 1 << 10;
+constexpr int RIGHE_CITATE = 3;
 
 // --- l'esecuzione rivista passo per passo ------------------------------------------
 
@@ -37,6 +38,8 @@ struct Esecuzione {
     bool a_capo_in_fondo = false;
     string dettaglio;    // per "file": che cosa non va
     Traccia t;           // la traccia, con il testo come si confronta
+    string forma{};      // giudicato nella forma (l'orologio non si ferma): che cosa non va, se qualcosa
+    string spiega_forma{};  // giudicato nella forma: che cosa si controlla
 };
 
 bool concordano(string_view uscita, string_view atteso) {
@@ -51,6 +54,8 @@ string esito_della_fine(Fine f) {
     case Fine::lento: return "lento";
     case Fine::troppo: return "troppo";
     case Fine::aspetta: return "fermo";
+    case Fine::memoria: return "memoria";
+    case Fine::processi: return "processi";
     case Fine::finito: break;
     }
     return "presto";
@@ -88,8 +93,9 @@ std::size_t sequenza(string_view b, std::size_t i) {
 }
 
 // L'uscita senza i messaggi di system("pause") di Windows ("Premere un tasto
-// per continuare . . .", "Press any key to continue..."), e l'a capo che cmd
-// scrive dopo il tasto.
+// per continuare . . . ", "Press any key to continue . . . ") e l'a capo che
+// cmd scrive dopo il tasto; quello di Wine ("Press any key to continue... ")
+// non ha l'a capo dopo: il programma segue subito.
 string senza_pause(const string& u) {
     string fuori;
     for (std::size_t i = 0; i < u.size();) {
@@ -101,8 +107,16 @@ string senza_pause(const string& u) {
             break;
         }
         fuori += u.substr(i, trovato - i);
-        std::size_t fine = u.find('\n', trovato);
-        i = fine == string::npos ? u.size() : fine + 1;
+        std::size_t fine = u.find('\n', trovato), continua = u.find("continu", trovato);
+        if (continua == string::npos || continua > fine) {  // un messaggio che non si conosce: tutta la riga
+            i = fine == string::npos ? u.size() : fine + 1;
+            continue;
+        }
+        std::size_t punti = std::min(u.find_first_not_of("abcdefghijklmnopqrstuvwxyz", continua), u.size());
+        i = std::min(u.find_first_not_of(" .", punti), u.size());
+        bool di_windows = u.substr(punti, i - punti).find(". .") != string::npos;
+        if (di_windows && i < u.size() && u[i] == '\n')
+            i++;
     }
     return fuori;
 }
@@ -156,10 +170,20 @@ Esecuzione rivedi(const Caso& c, const Traccia& grezza) {
 
 // Un pezzo di quanto scritto da mettere fra « » in un suggerimento.
 string cita(string_view b) {
-    if (b.size() <= CITAZIONE)
+    std::size_t fine = std::min(b.size(), CITAZIONE);
+    std::size_t a_capo = string_view::npos;
+    for (int k = 0; k < RIGHE_CITATE; k++) {
+        a_capo = b.substr(0, fine).find('\n', a_capo == string_view::npos ? 0 : a_capo + 1);
+        if (a_capo == string_view::npos)
+            break;
+    }
+    if (a_capo != string_view::npos)
+        fine = a_capo + 1;
+    if (fine == b.size())
         return visibile(b);
-    return visibile(b.substr(0, CITAZIONE)) + "... (altri " + std::to_string(b.size() - CITAZIONE) + " byte)";
+    return visibile(b.substr(0, fine)) + "... (altri " + std::to_string(b.size() - fine) + " byte)";
 }
+
 
 string numero(double x) {
     char buf[32];
@@ -168,6 +192,11 @@ string numero(double x) {
 }
 
 string mega(long long byte) { return std::to_string(byte >> 20) + " MB"; }
+
+string memoria_finita(const Limiti& limiti) {
+    return "memoria esaurita: tutti i processi del programma insieme hanno chiesto piu' di " + mega(limiti.memoria) +
+           ", il limite della verifica";
+}
 
 std::size_t prima_differenza(string_view a, string_view b) {
     std::size_t n = std::min(a.size(), b.size());
@@ -377,12 +406,28 @@ Suggerimento lento(const Contesto& x) {
            "lentamente (una pausa dentro un ciclo?)";
 }
 
+Suggerimento memoria(const Contesto& x) {
+    if (x.e.esito != "memoria")
+        return std::nullopt;
+    return "il programma ha chiesto piu' di " + mega(x.limiti.memoria) + " di memoria, il limite della verifica, "
+           "che l'ha fermato (un ciclo che non finisce, o un array enorme?)";
+}
+
+Suggerimento processi(const Contesto& x) {
+    if (x.e.esito != "processi")
+        return std::nullopt;
+    return "il programma ha avviato piu' di " + std::to_string(x.limiti.processi) + " processi insieme (system() "
+           "in un ciclo?), il limite della verifica, che l'ha fermato";
+}
+
 Suggerimento segnale(const Contesto& x) {
     const Traccia& t = x.e.t;
     if (t.segnale.empty() || x.e.fermato || t.fermato)
         return std::nullopt;
     const string& nome = t.segnale;
     string cpu = numero(x.limiti.cpu);
+    if (nome == "SIGKILL" && t.memoria_esaurita)
+        return "il programma si e' interrotto con SIGKILL: " + memoria_finita(x.limiti);
     if (nome == "SIGKILL" && t.cpu >= x.limiti.cpu - 1)
         return "il programma e' stato fermato dopo " + cpu + " secondi di tempo di CPU, il limite della verifica: "
                "un ciclo che non finisce?";
@@ -437,12 +482,10 @@ Suggerimento domanda_ripetuta(const Contesto& x) {
         if (coda.find(tre) == string_view::npos || resto.find(tre) != string_view::npos)
             continue;
         // le risposte che il programma ha letto dal terminale (le altre sono ancora li')
-        std::size_t battuti = 0;
         std::vector<string> lette;
         for (const Passo& q : x.c.passi) {
             if (!q.risposta || lette.size() >= e.passo)
                 continue;
-            battuti += q.risposta->size();
             lette.push_back(q.risposta->substr(0, q.risposta->size() - 1));
         }
         for (std::size_t resto_non_letto = e.t.non_letto; resto_non_letto > 0 && !lette.empty();) {
@@ -564,6 +607,14 @@ Suggerimento presto_con_stato(const Contesto& x) {
     if (x.e.esito != "presto" || t.stato == 0 || !t.segnale.empty())
         return std::nullopt;
     return "il programma e' terminato troppo presto, con stato " + std::to_string(t.stato);
+}
+
+// L'uscita di un esercizio dei numeri casuali non ha la forma attesa (dove
+// l'orologio non si ferma e i numeri non si sanno).
+Suggerimento fuori_forma(const Contesto& x) {
+    if (x.e.forma.empty())
+        return std::nullopt;
+    return "l'uscita non ha la forma attesa: " + x.e.forma;
 }
 
 Suggerimento decimali_diversi(const Contesto& x) {
@@ -975,16 +1026,20 @@ using Rilevatore = Suggerimento (*)(const Contesto&);
 // Nell'ordine: il primo che riconosce il difetto lo dice.
 constexpr Rilevatore RILEVATORI[] = {
     // come si e' fermato
-    ciclo, pausa, lento, file_che_manca, segnale, void_main, stato, file_sbagliato,
+    ciclo, pausa, lento,
+    // una lettura che non riesce rifa' la domanda senza fine: e' la causa, sia
+    // che il programma riempia l'uscita, sia che prima arrivi il limite di CPU
+    // (come dove l'uscita e' lenta, sotto Wine)
+    domanda_ripetuta,
+    memoria, processi, file_che_manca, segnale, void_main, stato, file_sbagliato,
     // quello che ha gia' detto il compilatore
     formato_sbagliato,
-    // una lettura che non riesce rifa' la domanda senza fine: prima del troppo
-    domanda_ripetuta, troppo, aspetta_input, manca_la_domanda, presto_con_stato,
+    troppo, aspetta_input, manca_la_domanda, presto_con_stato, fuori_forma,
     // nel testo: prima i difetti di un carattere che spostano tutto il resto,
     // poi i giri dei cicli, poi le righe e i caratteri
-    utf8_al_posto_del_byte, a_capo_alla_fine, ottale_esadecimale, decimali_diversi, ultimo_dato_due_volte, giro_in_meno, giro_in_piu,
-    finisce_presto, a_capo_in_fondo, per_righe, scrive_di_piu, un_carattere, numero_diverso, domanda_di_nuovo,
-    testo_diverso,
+    utf8_al_posto_del_byte, a_capo_alla_fine, ottale_esadecimale, decimali_diversi, ultimo_dato_due_volte,
+    giro_in_meno, giro_in_piu, finisce_presto, a_capo_in_fondo, per_righe, scrive_di_piu, un_carattere,
+    numero_diverso, domanda_di_nuovo, testo_diverso,
 };
 
 string suggerimento(const Esecuzione& e, const Caso& c, const Limiti& limiti, const Provato& provato) {
@@ -1087,12 +1142,21 @@ string comando_che_manca(string_view riga) {
     return "";
 }
 
-std::vector<string> note(const Esecuzione& e) {
+std::vector<string> note(const Esecuzione& e, const Limiti& limiti) {
     std::vector<string> dette;
     if (e.a_capo_in_fondo)
         dette.push_back("alla fine il programma scrive un a capo \\n in piu': si accetta, ma la consegna non lo chiede");
+    if (e.t.memoria_esaurita && !(e.t.segnale == "SIGKILL" && !e.t.fermato))
+        dette.push_back("il kernel ha fermato un processo del programma: " + memoria_finita(limiti));
     if (e.t.pulisce)
         dette.push_back("il programma pulisce lo schermo (sequenze di escape): non conta nel confronto");
+    if (!e.t.attese_esatte)
+        dette.push_back("l'uscita del programma arriva da una pipe, che la tiene in un buffer fino alla fine della "
+                        "riga o del programma: si confronta il testo intero, senza controllare che ogni domanda "
+                        "compaia prima della sua risposta");
+    if (!e.spiega_forma.empty())
+        dette.push_back("l'orologio qui non si ferma, e i numeri di srand(time(NULL)) non si possono sapere: si "
+                        "controlla la forma dell'uscita. " + e.spiega_forma);
     if (e.t.pause > 0)
         dette.push_back("system(\"pause\") aspetta un tasto: la verifica lo batte, e il suo messaggio non conta nel "
                         "confronto (ma alla fine il programma non deve aspettare)");
@@ -1106,10 +1170,10 @@ std::vector<string> note(const Esecuzione& e) {
         string comando = comando_che_manca(riga);
         if (comando.empty()) {
             resto += string(riga) + "\n";
-        } else if (std::find(comandi.begin(), comandi.end(), comando) == comandi.end()) {
+        } else if (std::find(comandi.begin(), comandi.end(), comando) == comandi.end() && comandi.size() < 3) {
             comandi.push_back(comando);
-            dette.push_back("system(\"" + leggibile(comando) + "\") su Linux non esiste: la shell lo dice su standard "
-                            "error (non conta nel confronto)");
+            dette.push_back("system(\"" + leggibile(comando.substr(0, 40)) + "\") su Linux non esiste: la shell lo dice "
+                            "su standard error (non conta nel confronto)");
         }
     }
     string_view pieno = senza(resto, " \t\n\r\v\f");
@@ -1152,7 +1216,28 @@ Giudizio giudizio_di(const Esecuzione& e, const Caso& c, const Limiti& limiti, c
     return g;
 }
 
-Esecuzione esecuzione(const Caso& c, const Traccia& t) {
+// Il testo che il programma ha scritto, come si confronta (come in rivedi).
+string testo_confrontato(const Traccia& t) {
+    string testo = testo_del_terminale(t.uscita).first;
+    return t.pause > 0 ? senza_pause(testo) : testo;
+}
+
+Esecuzione esecuzione(const Caso& c, const Traccia& t, const Provato& provato) {
+    if (!provato.orologio_fermo && c.orologio && c.risposte().empty()) {
+        // nella forma: se va, l'atteso e' l'uscita stessa (lo stato e gli a capo si guardano come sempre)
+        string testo = atteso_intero(c).first, uscita = testo_confrontato(t);
+        if (uscita.size() == testo.size() + 1 && uscita.back() == '\n')
+            uscita.pop_back();
+        if (std::optional<string> fuori = forma_casuale(provato.nome, testo, uscita)) {
+            Caso nella_forma = c;
+            if (fuori->empty())
+                nella_forma.passi = {Passo{uscita, std::nullopt}};
+            Esecuzione e = esecuzione(nella_forma, t, Provato{});
+            e.forma = *fuori;
+            e.spiega_forma = spiega_forma(provato.nome);
+            return e;
+        }
+    }
     Esecuzione e = rivedi(c, t);
     if (e.esito == "ok") {
         e.dettaglio = file_scritti_sbagliati(c, t);
@@ -1193,6 +1278,121 @@ std::pair<string, bool> testo_del_terminale(string_view b, std::vector<std::size
     return {testo, pulisce};
 }
 
+namespace {
+
+// --- la forma dei numeri casuali -------------------------------------------------------
+//
+// Dove l'orologio non si ferma si controlla quello che si puo': le righe che
+// non dipendono dal seme dell'orologio esatte, le altre nella forma. Come
+// l'esportazione per VPL (vpl.py), ma con la libreria C di Windows.
+
+constexpr long long RAND_MAX_WINDOWS = 32767;
+
+// Una riga come x=123: il testo davanti (senza cifre ne' spazi) e il numero,
+// scritto come lo scrive printf (senza zeri davanti).
+std::optional<long long> intero_scritto(string_view s) {
+    if (s.empty() || s.size() > 9 || !std::all_of(s.begin(), s.end(), cifra) || (s[0] == '0' && s.size() > 1))
+        return std::nullopt;
+    return std::stoll(string(s));
+}
+
+std::optional<std::pair<string_view, long long>> valore(string_view riga) {
+    std::size_t k = riga.size();
+    while (k > 0 && cifra(riga[k - 1]))
+        k--;
+    auto n = intero_scritto(riga.substr(k));
+    if (k == 0 || !n)
+        return std::nullopt;
+    for (std::size_t j = 0; j < k; j++)
+        if (cifra(riga[j]) || riga[j] == ' ' || riga[j] == '\t')
+            return std::nullopt;
+    return std::pair{riga.substr(0, k), *n};
+}
+
+string da_a(long long minimo, long long massimo) {
+    return "un numero da " + std::to_string(minimo) + " a " + std::to_string(massimo);
+}
+
+// seed_demo: gli esempi 1 e 2 (seme fisso) come nella sessione; nell'esempio 3
+// i numeri di rand(), nel 4 tre numeri da 1 a 10.
+string forma_seed_demo(string_view testo, string_view uscita) {
+    std::vector<string_view> attese = dividi(testo, '\n'), scritte = dividi(uscita, '\n');
+    int esempio = 0;
+    for (std::size_t k = 0; k < attese.size(); k++) {
+        auto v = valore(attese[k]);
+        if (!attese[k].empty() && !v)
+            esempio++;  // un'intestazione
+        if (k >= scritte.size())
+            return "manca la riga \xC2\xAB" + cita(attese[k]) + "\xC2\xBB";
+        if (!v || (esempio != 3 && esempio != 4)) {
+            if (scritte[k] != attese[k])
+                return "la riga \xC2\xAB" + cita(scritte[k]) + "\xC2\xBB doveva essere \xC2\xAB" + cita(attese[k]) +
+                       "\xC2\xBB";
+            continue;
+        }
+        long long minimo = esempio == 3 ? 0 : 1, massimo = esempio == 3 ? RAND_MAX_WINDOWS : 10;
+        auto w = valore(scritte[k]);
+        if (!w || w->first != v->first || w->second < minimo || w->second > massimo)
+            return "la riga \xC2\xAB" + cita(scritte[k]) + "\xC2\xBB doveva essere \xC2\xAB" + cita(v->first) +
+                   "\xC2\xBB e " + da_a(minimo, massimo);
+    }
+    if (scritte.size() > attese.size())
+        return "c'e' una riga in piu': \xC2\xAB" + cita(scritte[attese.size()]) + "\xC2\xBB";
+    return "";
+}
+
+// random_until_zero: righe numerate da 1 senza buchi, con un valore da 1 a 50;
+// anche nessuna.
+string forma_random_until_zero(string_view, string_view uscita) {
+    std::vector<string_view> scritte = dividi(uscita, '\n');
+    if (!scritte[0].empty())
+        return "ogni riga comincia con un a capo, anche la prima: \xC2\xAB" + cita(scritte[0]) + "\xC2\xBB";
+    for (std::size_t k = 1; k < scritte.size(); k++) {
+        string davanti = std::to_string(k) + "-->";
+        auto w = comincia(scritte[k], davanti) ? intero_scritto(scritte[k].substr(davanti.size())) : std::nullopt;
+        if (!w || *w < 1 || *w > 50)
+            return "la riga " + std::to_string(k) + " \xC2\xAB" + cita(scritte[k]) + "\xC2\xBB doveva essere \xC2\xAB" +
+                   davanti + "\xC2\xBB e " + da_a(1, 50) + " (le righe si numerano da 1)";
+    }
+    return "";
+}
+
+struct FormaCasuale {
+    string_view esercizio;
+    string (*controlla)(string_view testo, string_view uscita);
+    const char* spiegazione;
+};
+
+constexpr FormaCasuale FORME[] = {
+    {"seed_demo", forma_seed_demo,
+     "Gli esempi 1 e 2 (seme fisso) si controllano esatti, con i numeri della libreria C di Windows; gli esempi 3 "
+     "e 4 (seme dall'orologio) solo nella forma: due numeri da 0 a 32767 (RAND_MAX), poi tre da 1 a 10"},
+    {"random_until_zero", forma_random_until_zero,
+     "L'elenco si controlla solo nella forma: righe numerate da 1 senza buchi, valori da 1 a 50, anche nessuna "
+     "riga"},
+};
+
+const FormaCasuale* forma_di(string_view esercizio) {
+    for (const FormaCasuale& f : FORME)
+        if (f.esercizio == esercizio)
+            return &f;
+    return nullptr;
+}
+
+}  // namespace
+
+std::optional<string> forma_casuale(string_view esercizio, string_view testo, string_view uscita) {
+    const FormaCasuale* f = forma_di(esercizio);
+    if (!f)
+        return std::nullopt;
+    return f->controlla(testo, uscita);
+}
+
+string spiega_forma(string_view esercizio) {
+    const FormaCasuale* f = forma_di(esercizio);
+    return f ? f->spiegazione : "";
+}
+
 std::vector<string> spiega_compilazione(const string& messaggi, const string& file) {
     std::vector<string> detti;
     auto c_e = [&](string_view s) { return messaggi.find(s) != string::npos; };
@@ -1210,9 +1410,9 @@ std::vector<string> spiega_compilazione(const string& messaggi, const string& fi
 }
 
 Giudizio giudica_caso(const Caso& caso, const Traccia& traccia, const Limiti& limiti, const Provato& provato) {
-    Esecuzione e = esecuzione(caso, traccia);
+    Esecuzione e = esecuzione(caso, traccia, provato);
     Giudizio g = giudizio_di(e, caso, limiti, provato);
-    for (const string& n : note(e))
+    for (const string& n : note(e, limiti))
         g.righe.push_back("Nota: " + n);
     return g;
 }
@@ -1222,9 +1422,9 @@ std::vector<Giudizio> giudica(const std::vector<Caso>& casi, const std::vector<T
     std::vector<Giudizio> fuori;
     std::set<string> gia_dette;  // ogni nota una volta sola in tutto il file
     for (std::size_t k = 0; k < casi.size() && k < tracce.size(); k++) {
-        Esecuzione e = esecuzione(casi[k], tracce[k]);
+        Esecuzione e = esecuzione(casi[k], tracce[k], provato);
         Giudizio g = giudizio_di(e, casi[k], limiti, provato);
-        for (const string& n : note(e))
+        for (const string& n : note(e, limiti))
             if (gia_dette.insert(n).second)
                 g.righe.push_back("Nota: " + n);
         fuori.push_back(std::move(g));

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -23,6 +24,9 @@ enum class Fine {
     pausa,    // fermo da `attesa` secondi: non scriveva, non calcolava, non aspettava input
     lento,    // il caso e' durato piu' di `durata` secondi
     troppo,   // ha scritto piu' di `uscita` byte
+    memoria,  // ha chiesto piu' di `memoria` byte: l'ha fermato chi lo faceva girare (dove il limite non
+              // fa fallire l'allocazione, come sotto Wine)
+    processi, // ha avviato piu' di `processi` processi: fermato, come per la memoria
 };
 
 // Un file che il programma doveva scrivere, come l'ha trovato chi l'ha fatto girare.
@@ -49,6 +53,7 @@ struct Traccia {
     double cpu = 0;                     // secondi di CPU
     bool pulisce = false;               // ha pulito lo schermo
     std::size_t non_letto = 0;          // byte delle risposte battute che il programma non ha mai letto
+    bool memoria_esaurita = false;      // il kernel ha ucciso un processo: la memoria di tutti insieme era finita
     int pause = 0;                      // volte che system("pause") ha aspettato un tasto (Windows): il suo
                                         // messaggio e' nell'uscita, e si toglie
     std::map<std::string, FileScritto> scritti;
@@ -62,6 +67,7 @@ struct Limiti {
     double cpu = 5;                       // secondi di CPU
     long long file = 16LL << 20;          // byte di un file scritto
     long long memoria = 512LL << 20;      // byte di memoria
+    int processi = 64;                    // processi insieme
 };
 
 // Il giudizio di un caso.
@@ -77,6 +83,9 @@ struct Giudizio {
 struct Provato {
     std::vector<Caso> esercizio;        // tutti i casi dell'esercizio
     std::string compilazione;           // i messaggi del compilatore (avvisi compresi), se l'ha compilato la verifica
+    std::string nome;                   // il nome dell'esercizio
+    bool orologio_fermo = true;         // falso dove l'orologio non si puo' fermare (Windows): i casi con
+                                        // l'orologio si giudicano nella forma (forma_casuale)
 };
 
 // Il testo che un programma ha scritto su un terminale o una console, come si
@@ -93,6 +102,16 @@ std::vector<Giudizio> giudica(const std::vector<Caso>& casi, const std::vector<T
 
 // Il suggerimento e l'esito di un caso solo (per le prove dei suggerimenti).
 Giudizio giudica_caso(const Caso& caso, const Traccia& traccia, const Limiti& limiti, const Provato& provato = {});
+
+// Dove l'orologio non si ferma, i numeri che vengono dal seme dell'orologio
+// (srand(time(NULL))) non si sanno: l'uscita di un esercizio dei numeri casuali
+// si controlla nella forma, con la libreria C di Windows (RAND_MAX 32767),
+// rispetto alla sessione attesa `testo`. Rende vuoto se la forma va, se no che
+// cosa non va; nullopt se l'esercizio non ha una forma.
+std::optional<std::string> forma_casuale(std::string_view esercizio, std::string_view testo, std::string_view uscita);
+
+// Che cosa controlla la forma dell'esercizio (vuoto se non ne ha una).
+std::string spiega_forma(std::string_view esercizio);
 
 // Perche' un sorgente non si compila, quando i messaggi del compilatore
 // mostrano un difetto noto (conio.h, C++ in un file .c...): i suggerimenti,
