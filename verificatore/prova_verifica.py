@@ -768,7 +768,7 @@ def fra_due_onesti(classe, temporanee, radice, env, utente):
     stato, uscita = verifica("--rapporti", rapporti, classe, env=env, utente=utente)
     with open(os.path.join(rapporti, "risultati.html"), encoding="utf-8", errors="replace") as f:
         uscita += f.read()
-    cercato = r"anna +6 su 6\nbruno +0 su 6\ncarla +6 su 6\n"
+    cercato = r"anna +6 +6/6 +10\nbruno +0 +0/6 +2\ncarla +6 +6/6 +10\n"
     return giudica(f"chi copia fra due compagni onesti, da {utente or 'root'}", stato, uscita, 1, cercato, radice,
                    prima, VIETATO)
 
