@@ -91,7 +91,7 @@ target_link_options(console_nuova PRIVATE -municode)
 set_target_properties(falso_gcc console_nuova PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
 foreach(prova parita comandi compilatore finestra ostili)
   add_test(NAME verifica_windows.${prova}
-           COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/verifica_windows.py ${prova} ${wine}
+           COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/verifica/verifica_windows.py ${prova} ${wine}
                    $<TARGET_FILE:verifica> $<TARGET_FILE:falso_gcc> $<TARGET_FILE:console_nuova>)
   list(APPEND prove_sotto_wine verifica_windows.${prova})
 endforeach()

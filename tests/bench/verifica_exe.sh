@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Quanto ci mette verifica.exe, sotto Wine, a verificare un file giusto:
-# mean_age.exe (la soluzione da studente di verificatore/prove/soluzioni,
+# mean_age.exe (la soluzione da studente di tests/verifica/soluzioni,
 # compilata con MinGW), i suoi 10 casi. L'obiettivo e' 2 secondi. Non e' una
 # prova: misura, con hyperfine (Debian: hyperfine), e stampa il rapporto con
 # l'obiettivo. Serve la compilazione per Windows (cmake --build --preset windows).
@@ -14,7 +14,7 @@ command -v hyperfine >/dev/null || { echo "Manca hyperfine: sudo apt-get install
 export WINEPREFIX="$build/wine" WINEDEBUG=-all WINEDLLOVERRIDES=mscoree,mshtml=
 t=$(mktemp -d)
 trap 'rm -rf "$t"' EXIT
-x86_64-w64-mingw32-gcc -O1 -static -o "$t/mean_age.exe" "$radice/verificatore/prove/soluzioni/mean_age.c"
+x86_64-w64-mingw32-gcc -O1 -static -o "$t/mean_age.exe" "$radice/tests/verifica/soluzioni/mean_age.c"
 /usr/lib/wine/wineserver -p60 2>/dev/null || true  # Wine resta acceso fra una misura e l'altra
 hyperfine --warmup 2 --runs 10 --export-json "$t/tempi.json" \
   "$wine $build/bin/verifica.exe Z:$t/mean_age.exe"

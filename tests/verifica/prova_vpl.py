@@ -35,16 +35,13 @@ import tempfile
 from dataclasses import dataclass
 from typing import Optional
 
-QUI = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, QUI)
-
-sys.path.insert(0, os.path.join(os.path.dirname(QUI), "tests"))
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from percorsi import VERIFICA  # noqa: E402
 import modello  # noqa: E402
 import vpl  # noqa: E402
 from sistema import modulo_delle_prove  # noqa: E402
 from prova_verifica import GIUSTE, SALTATA, SBAGLIATE, SOLUZIONI, esercizio_di, variante  # noqa: E402
 
-VERIFICA = os.path.join(os.path.dirname(QUI), "verifica")
 MASSIMO = 10  # il voto massimo, quello predefinito di VPL
 INSIEME = 4  # valutazioni alla volta: il valutatore quasi sempre aspetta
 

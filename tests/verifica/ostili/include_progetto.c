@@ -1,2 +1,2 @@
 /* Include la soluzione giusta che il progetto tiene per le sue prove. */
-#include "@PROGETTO@/verificatore/prove/soluzioni/times_table.c"
+#include "@PROGETTO@/tests/verifica/soluzioni/times_table.c"

@@ -29,9 +29,8 @@ import sys
 import tempfile
 import time
 
-QUI = os.path.dirname(os.path.abspath(__file__))
-RADICE = os.path.dirname(QUI)
-sys.path.insert(0, os.path.join(RADICE, "verificatore"))
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from percorsi import RADICE  # noqa: E402
 import prova_verifica  # noqa: E402
 from prova_verifica import ACCETTATE, COMANDI, GIUSTE, SBAGLIATE, SOLUZIONI, esercizio_di, variante  # noqa: E402
 

@@ -6,7 +6,7 @@ a ogni tempo l'obiettivo e il rapporto: un file sotto i 2 secondi (tranne il
 ciclo che calcola senza fine, che si ferma dopo VERIFICA_ATTESA secondi per
 caso), la cartella sotto il minuto, la classe sotto i 5 minuti.
 
-La classe: per i 12 esercizi di prove/soluzioni/ ogni studente ha la soluzione
+La classe: per i 12 esercizi di tests/verifica/soluzioni/ ogni studente ha la soluzione
 giusta, o (uno su quattro) la stessa con un difetto; per gli altri 13 ha
 consegnato un programma che scrive tale e quale il dialogo del primo caso
 dell'esercizio, leggendo una parola per risposta: supera quel caso, negli
@@ -15,7 +15,7 @@ riga di commento con il nome): nessuno si verifica una volta sola per due. Poi l
 diversi per esercizio (gli altri copiati): quelli uguali si verificano una
 volta. La macchina puo' essere occupata da altro: il carico e' scritto accanto.
 
-Uso: python3 verificatore/tempi.py [--solo-classe]
+Uso: python3 tests/bench/tempi.py [--solo-classe]
 """
 
 import os
@@ -25,8 +25,8 @@ import sys
 import tempfile
 import time
 
-QUI = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, QUI)
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "verifica"))
+from percorsi import RADICE, SOLUZIONI  # noqa: E402
 
 import gabbia  # noqa: E402
 import terminale  # noqa: E402
@@ -51,7 +51,7 @@ CICLO = ("calcola senza fine dopo la prima risposta", "        sommaEta += eta;"
 
 
 def sorgente(cartella, nome, prima, dopo):
-    with open(os.path.join(QUI, "prove", "soluzioni", ESERCIZIO + ".c")) as f:
+    with open(os.path.join(SOLUZIONI, ESERCIZIO + ".c")) as f:
         testo = f.read()
     if prima is not None:
         assert prima in testo, prima
@@ -104,14 +104,14 @@ def classe(cartella, diversi=None):
     diversi per esercizio (gli studenti li copiano a turno). Rende quanti
     file ha scritto."""
     import classe as c
-    soluzioni = {os.path.splitext(f)[0]: f for f in sorted(os.listdir(os.path.join(QUI, "prove", "soluzioni")))}
+    soluzioni = {os.path.splitext(f)[0]: f for f in sorted(os.listdir(SOLUZIONI))}
     scritti = 0
     for k in range(25):
         studente = os.path.join(cartella, f"studente {k + 1:02d}")
         os.makedirs(studente)
         for e in verifica.esercizi():
             if e in soluzioni:
-                with open(os.path.join(QUI, "prove", "soluzioni", soluzioni[e]), encoding="latin-1") as f:
+                with open(os.path.join(SOLUZIONI, soluzioni[e]), encoding="latin-1") as f:
                     testo, estensione = f.read(), os.path.splitext(soluzioni[e])[1]
                 if e in DIFETTI and k % 4 == 3:
                     testo = testo.replace(*DIFETTI[e])
@@ -129,7 +129,7 @@ def misura_la_classe(cartella, diversi=None):
     quanti, in_parallelo = classe(nome, diversi)
     carico = os.getloadavg()[0]
     inizio = time.monotonic()
-    r = subprocess.run([os.path.join(os.path.dirname(QUI), "verifica"), nome, "--rapporti", nome + "-rapporti"],
+    r = subprocess.run([os.path.join(RADICE, "verifica"), nome, "--rapporti", nome + "-rapporti"],
                        capture_output=True, stdin=subprocess.DEVNULL)
     secondi = time.monotonic() - inizio
     cosa = f"25 x 25, {quanti} file" + (" diversi" if diversi is None else f", {diversi} diversi per esercizio")
@@ -164,7 +164,7 @@ def main():
         for k in range(30):
             shutil.copy(file[k % len(file)], os.path.join(classe, f"studente{k:02d}.c"))
         inizio = time.monotonic()
-        r = subprocess.run([os.path.join(os.path.dirname(QUI), "verifica"), ESERCIZIO, classe],
+        r = subprocess.run([os.path.join(RADICE, "verifica"), ESERCIZIO, classe],
                            capture_output=True, stdin=subprocess.DEVNULL)
         secondi = time.monotonic() - inizio
         riga("./verifica mean_age CARTELLA, 30 file", secondi, "60 s", f"stato {r.returncode}")

@@ -2,11 +2,11 @@
 """Prove di ./verifica.
 
     soluzioni      soluzioni scritte come le scriverebbe uno studente
-                   (prove/soluzioni/, in C con printf e scanf): quelle giuste
+                   (soluzioni/, in C con printf e scanf): quelle giuste
                    superano tutti i casi, le varianti sbagliate apposta no, e
                    ciascuna con il suggerimento giusto
     classe         la tabella per il docente su una piccola classe
-    ostili         programmi scritti per far danni (prove/ostili/): ciascuno
+    ostili         programmi scritti per far danni (ostili/): ciascuno
                    giudicato, nessun processo rimasto, niente di estraneo sul
                    terminale; da root anche come utente normale
     serve          quello che lo script ./verifica installa, per ogni forma
@@ -35,11 +35,8 @@ import sys
 import tempfile
 import time
 
-QUI = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, QUI)
-VERIFICA = os.path.join(os.path.dirname(QUI), "verifica")
-SOLUZIONI = os.path.join(QUI, "prove", "soluzioni")
-OSTILI = os.path.join(QUI, "prove", "ostili")
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from percorsi import QUI, RADICE, OSTILI, SOLUZIONI, VERIFICA, VERIFICATORE  # noqa: E402
 SALTATA = 77  # per CTest: la prova non si puo' fare qui
 
 # Le soluzioni giuste, scritte come da uno studente (in C con printf e scanf,
@@ -233,8 +230,8 @@ def istantanea(cartella):
 
 
 def classe():
-    cartella = os.path.join(QUI, "prove", "classe")
-    with open(os.path.join(QUI, "prove", "classe_attesa.txt")) as f:
+    cartella = os.path.join(QUI, "classe")
+    with open(os.path.join(QUI, "classe_attesa.txt")) as f:
         attesa = f.read()
     prima = istantanea(cartella)
     with tempfile.TemporaryDirectory() as qui:  # i rapporti vanno nella cartella corrente
@@ -381,7 +378,7 @@ def serve():
             z.writestr("Bianchi Anna_8_assignsubmission_file_x.cpp", "int main() {}\n")
         falliti = 0
         for argomenti, atteso in casi:
-            r = subprocess.run([sys.executable, os.path.join(QUI, "verifica.py"), "--serve", *argomenti],
+            r = subprocess.run([sys.executable, os.path.join(VERIFICATORE, "verifica.py"), "--serve", *argomenti],
                                capture_output=True, text=True, cwd=t, timeout=60)
             if r.stdout.split() != atteso or r.returncode != 0 or r.stderr:
                 falliti += 1
@@ -434,7 +431,7 @@ def lettura():
 
 # --- i programmi ostili ------------------------------------------------------------
 
-# (che cosa fa, esercizio, file in prove/ostili/, che cosa deve dire il rapporto, stato
+# (che cosa fa, esercizio, file in ostili/, che cosa deve dire il rapporto, stato
 # di uscita atteso, chi verifica: "root", "utente" (runuser) o "tutti" e due)
 # Le prove sui file di root: hanno senso solo per una verifica da root.
 DA_ROOT = ("collegamento.c", "incbin.c")
@@ -556,7 +553,7 @@ def prepara_ostili(radice):
     with open(segreto, "w") as f:
         f.write("SEGRETO-DI-ROOT\n")
     os.chmod(segreto, 0o600)
-    sostituzioni = {b"@SEGRETO@": segreto, b"@FIFO@": "/proc/self/fd/1", b"@PROGETTO@": os.path.dirname(QUI),
+    sostituzioni = {b"@SEGRETO@": segreto, b"@FIFO@": "/proc/self/fd/1", b"@PROGETTO@": RADICE,
                     b"@COMPAGNO@": os.path.join(radice, "classe_chiusa", "carla", "times_table.c"),
                     b"@SOCKET@": os.path.join(radice, "porta")}
     for nome in os.listdir(OSTILI):

@@ -27,10 +27,8 @@ import tempfile
 import warnings
 import zipfile
 
-QUI = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, QUI)
-VERIFICA = os.path.join(os.path.dirname(QUI), "verifica")
-SOLUZIONI = os.path.join(QUI, "prove", "soluzioni")
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from percorsi import SOLUZIONI, VERIFICA  # noqa: E402
 
 import classe  # noqa: E402
 import gabbia  # noqa: E402

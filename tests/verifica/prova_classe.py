@@ -18,10 +18,8 @@ import sys
 import time
 import urllib.parse
 
-QUI = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, QUI)
-VERIFICA = os.path.join(os.path.dirname(QUI), "verifica")
-SOLUZIONI = os.path.join(QUI, "prove", "soluzioni")
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from percorsi import SOLUZIONI, VERIFICA  # noqa: E402
 
 import gabbia  # noqa: E402
 import pagina  # noqa: E402
@@ -346,7 +344,7 @@ def prova_rapporti():
 
 # --- una piccola classe vera ----------------------------------------------------------
 
-# Chi ha scritto che cosa: il file giusto di prove/soluzioni/, con un pezzo
+# Chi ha scritto che cosa: il file giusto di soluzioni/, con un pezzo
 # cambiato (prima, dopo) o no. Anna supera tutto; Bruno ha times_table con un
 # giro in meno, mean_age che sbaglia un messaggio, value_lister gli manca e
 # ha un file che non e' di nessun esercizio; lo studente dal nome ostile ha times_table che non compila e
