@@ -24,7 +24,7 @@ import os
 import shutil
 import sys
 
-from terminale_tmux import Terminale
+from terminale_tmux import Tmux
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "verificatore"))
 import modello  # noqa: E402
@@ -103,7 +103,7 @@ def la_sessione_dal_prompt_e_le_tabelle_tornano_com_erano():
         c = caso_della_tabella(programma, nome)
         if cambio:
             c = con_al_posto_di(c, *cambio)
-        with Terminale() as t:
+        with Tmux() as t:
             shutil.copy(os.path.join(SONDE, "due_sulla_console.exe"), t.cartella)
             shutil.copy(os.path.join(SONDE, "tabelle_console.exe"), os.path.join(t.cartella, "tabelle.exe"))
             shutil.copy(os.path.join(CARTELLA_BIN, programma + ".exe"), t.cartella)
@@ -118,7 +118,7 @@ def la_sessione_dal_prompt_e_le_tabelle_tornano_com_erano():
 
 def nella_sua_finestra_con_le_risposte_da_un_file_non_aspetta():
     c = caso_della_tabella("five_tries", "150 al secondo tentativo ferma e si somma")
-    with Terminale(colonne=200) as t:  # senza le risposte battute, le domande stanno su una riga
+    with Tmux(colonne=200) as t:  # senza le risposte battute, le domande stanno su una riga
         with open(os.path.join(t.cartella, "risposte.txt"), "wb") as f:
             f.write(b"".join(r.replace(b"\n", b"\r\n") for _, r in c.passi if r))
         t.avvia([WINE, os.path.join(CARTELLA_BIN, "five_tries.exe")], ingresso="risposte.txt")
@@ -129,7 +129,7 @@ def nella_sua_finestra_con_le_risposte_da_un_file_non_aspetta():
 
 
 def con_ingresso_e_uscita_rediretti_la_console_resta_com_e():
-    with Terminale() as t:
+    with Tmux() as t:
         shutil.copy(os.path.join(SONDE, "due_sulla_console.exe"), t.cartella)
         t.avvia([WINE, "cmd", "/c", "chcp 850 >nul & due_sulla_console.exe dentro <nul >dentro.txt"])
         t.aspetta_fine()

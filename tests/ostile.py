@@ -191,7 +191,7 @@ def numeri_a_caso(g, n, decimali=False):
 
 
 @dataclass
-class Caso:
+class Ostile:
     descrizione: str
     ingresso: bytes = b""
     file: dict = field(default_factory=dict)  # nome -> bytes o segnaposto
@@ -200,13 +200,13 @@ class Caso:
 
 
 def casi_tastiera(g, p):
-    casi = [Caso("input vuoto", b"")]
+    casi = [Ostile("input vuoto", b"")]
     r = p.risposte
     # Input tagliato a ogni domanda, anche a meta' di una risposta.
     for k in range(len(r) + 1):
-        casi.append(Caso(f"input tagliato dopo {k} risposte", righe(r[:k])))
+        casi.append(Ostile(f"input tagliato dopo {k} risposte", righe(r[:k])))
         if k < len(r):
-            casi.append(Caso(f"input tagliato a meta' della risposta {k + 1}",
+            casi.append(Ostile(f"input tagliato a meta' della risposta {k + 1}",
                              righe(r[:k]) + latin(r[k][:max(1, len(r[k]) // 2)])))
     # Ogni risposta, a turno, sostituita da una cattiva: ogni domanda ne riceve
     # PER_DOMANDA, a rotazione, cosi' che tutte passino da tutte le domande
@@ -215,35 +215,35 @@ def casi_tastiera(g, p):
     for k in range(len(r)):
         for j in range(per_domanda):
             cattiva = CATTIVE[(k * per_domanda + j) % len(CATTIVE)]
-            casi.append(Caso(f"risposta {k + 1} = {cattiva!r}", righe(r[:k] + [cattiva] + r[k + 1:])))
+            casi.append(Ostile(f"risposta {k + 1} = {cattiva!r}", righe(r[:k] + [cattiva] + r[k + 1:])))
     # Tutte le risposte estreme insieme.
     for estrema in ["2147483647", "-2147483648", "1e39", "3.4e38", "-3.4e38", "0", "-1", "x" * 1000]:
-        casi.append(Caso(f"ogni risposta = {estrema[:20]!r}", righe([estrema] * (len(r) + 30))))
+        casi.append(Ostile(f"ogni risposta = {estrema[:20]!r}", righe([estrema] * (len(r) + 30))))
     # Righe e parole lunghissime.
     lungo = 1 << 20
     casi += [
-        Caso("una riga di un milione di cifre", b"1" * lungo + b"\n" + righe(r)),
-        Caso("un milione di spazi, poi le risposte", b" " * lungo + righe(r)),
-        Caso("un milione di a capo, poi le risposte", b"\n" * lungo + righe(r)),
-        Caso("una parola di un milione di lettere", b"a" * lungo + b"\n" + righe(r)),
-        Caso("a ogni risposta una parola lunga", righe(["W" * 5000] * len(r) + r)),
-        Caso("le risposte tutte su una riga", latin(" ".join(r))),
-        Caso("zero lungo e poi cifre", b"0" * 5000 + b"7\n" + righe(r)),
-        Caso("un decimale di mille cifre", b"0." + b"3" * 1000 + b"\n" + righe(r)),
-        Caso("diecimila righe sbagliate", b"zz\n" * 10000),
-        Caso("una sessione battuta un byte alla volta", righe(r), a_pezzi=True),
-        Caso("risposte sbagliate battute un byte alla volta",
+        Ostile("una riga di un milione di cifre", b"1" * lungo + b"\n" + righe(r)),
+        Ostile("un milione di spazi, poi le risposte", b" " * lungo + righe(r)),
+        Ostile("un milione di a capo, poi le risposte", b"\n" * lungo + righe(r)),
+        Ostile("una parola di un milione di lettere", b"a" * lungo + b"\n" + righe(r)),
+        Ostile("a ogni risposta una parola lunga", righe(["W" * 5000] * len(r) + r)),
+        Ostile("le risposte tutte su una riga", latin(" ".join(r))),
+        Ostile("zero lungo e poi cifre", b"0" * 5000 + b"7\n" + righe(r)),
+        Ostile("un decimale di mille cifre", b"0." + b"3" * 1000 + b"\n" + righe(r)),
+        Ostile("diecimila righe sbagliate", b"zz\n" * 10000),
+        Ostile("una sessione battuta un byte alla volta", righe(r), a_pezzi=True),
+        Ostile("risposte sbagliate battute un byte alla volta",
              righe([x for a in r for x in ("6,5 x", a)]), a_pezzi=True),
     ]
     for n in range(20):
-        casi.append(Caso(f"byte a caso ({n})", byte_a_caso(g, g.choice([1, 10, 100, 2000]))))
+        casi.append(Ostile(f"byte a caso ({n})", byte_a_caso(g, g.choice([1, 10, 100, 2000]))))
     for n in range(40):
-        casi.append(Caso(f"gettoni a caso ({n})", gettoni_a_caso(g, g.randint(1, 80))))
+        casi.append(Ostile(f"gettoni a caso ({n})", gettoni_a_caso(g, g.randint(1, 80))))
     for n in range(10):
-        casi.append(Caso(f"risposte valide mescolate ({n})",
+        casi.append(Ostile(f"risposte valide mescolate ({n})",
                          righe(g.sample(r, len(r)) + [g.choice(GETTONI) for _ in range(5)]) if r else b""))
     for n, testo in enumerate(p.extra):
-        casi.append(Caso(f"scelto a mano ({n}): {testo[:40]!r}", latin(testo)))
+        casi.append(Ostile(f"scelto a mano ({n}): {testo[:40]!r}", latin(testo)))
     return casi
 
 
@@ -315,17 +315,17 @@ def casi_file(g, p):
     casi = []
     for nome, campione in p.file_letti.items():
         for descr, contenuto in contenuti_file(g, campione):
-            casi.append(Caso(f"{nome}: {descr}", file={nome: contenuto}))
+            casi.append(Ostile(f"{nome}: {descr}", file={nome: contenuto}))
         for segnaposto in (MANCANTE, CARTELLA, ILLEGGIBILE, COLLEGAMENTO_ROTTO):
-            casi.append(Caso(f"{nome}: {segnaposto}", file={nome: segnaposto}))
-        casi.append(Caso(f"{nome} con un altro nome (maiuscole)", file={nome.upper(): b"1 2 3\n"}))
+            casi.append(Ostile(f"{nome}: {segnaposto}", file={nome: segnaposto}))
+        casi.append(Ostile(f"{nome} con un altro nome (maiuscole)", file={nome.upper(): b"1 2 3\n"}))
     for nome in p.file_scritti:
         casi += [
-            Caso(f"{nome}: non c'e'", file={}),
-            Caso(f"{nome}: c'e' gia', lungo", file={nome: b"vecchio\n" * 10000}),
-            Caso(f"{nome}: una cartella con quel nome", file={nome: CARTELLA}),
-            Caso(f"{nome}: collegamento a una cartella che non c'e'", file={nome: COLLEGAMENTO_ROTTO}),
-            Caso(f"{nome}: senza permessi", file={nome: ILLEGGIBILE}),
+            Ostile(f"{nome}: non c'e'", file={}),
+            Ostile(f"{nome}: c'e' gia', lungo", file={nome: b"vecchio\n" * 10000}),
+            Ostile(f"{nome}: una cartella con quel nome", file={nome: CARTELLA}),
+            Ostile(f"{nome}: collegamento a una cartella che non c'e'", file={nome: COLLEGAMENTO_ROTTO}),
+            Ostile(f"{nome}: senza permessi", file={nome: ILLEGGIBILE}),
         ]
     return casi
 
@@ -339,18 +339,18 @@ def genera(nome, seme):
         casi += casi_tastiera(g, p)
     else:
         # Chi non legge la tastiera la ignora, qualunque cosa ci sia.
-        casi += [Caso("nessun input"), Caso("risposte sulla tastiera", b"1\n2\n3\n")]
-        casi += [Caso(f"byte a caso sulla tastiera ({n})", byte_a_caso(g, g.choice([10, 3000, 100000])))
+        casi += [Ostile("nessun input"), Ostile("risposte sulla tastiera", b"1\n2\n3\n")]
+        casi += [Ostile(f"byte a caso sulla tastiera ({n})", byte_a_caso(g, g.choice([10, 3000, 100000])))
                  for n in range(5)]
     casi += casi_file(g, p)
     if p.file_letti:
         # Gli stessi file con qualcosa anche sulla tastiera.
         nome_file = next(iter(p.file_letti))
-        casi.append(Caso("file giusto e tastiera piena", gettoni_a_caso(g, 50), {nome_file: b"1 2 3 4\n"}))
+        casi.append(Ostile("file giusto e tastiera piena", gettoni_a_caso(g, 50), {nome_file: b"1 2 3 4\n"}))
     # Ambienti ostili, con una sessione tipica e i file di dati giusti.
     file_giusti = dict(p.file_letti)
     for ambiente in (INGRESSO_CHIUSO, USCITA_PIENA):
-        casi.append(Caso(ambiente, righe(p.risposte) if p.tastiera else b"", dict(file_giusti), ambiente=ambiente))
+        casi.append(Ostile(ambiente, righe(p.risposte) if p.tastiera else b"", dict(file_giusti), ambiente=ambiente))
     for c in casi:
         c.ingresso = senza_nan_inf(c.ingresso)
         c.file = {k: senza_nan_inf(v) if isinstance(v, bytes) else v for k, v in c.file.items()}

@@ -1,7 +1,7 @@
 """Un terminale vero per le prove: tmux, con un server tutto suo il cui socket sta
 in una cartella temporanea, che fa anche da cartella di lavoro del programma.
 
-    with Terminale() as t:
+    with Tmux() as t:
         t.avvia(["bin/guess_game"])         # stato e standard error finiscono in due file
         t.aspetta(lambda: "numero" in t.schermo(), "la prima domanda")
         t.batti("4817")                      # il testo e poi Invio
@@ -21,7 +21,7 @@ import time
 ATTESA_TMUX = float(os.environ.get("ATTESA_TMUX", "60"))
 
 
-class Terminale:
+class Tmux:
     def __init__(self, colonne=80, righe=24):
         self.dimensioni = (str(colonne), str(righe))
 

@@ -24,13 +24,16 @@ import threading
 from dataclasses import dataclass, field, replace
 from typing import Dict, List, Tuple
 
+import compila
+import controllo
 import gabbia
+import modello
 import moodle
 import rapporti
 import richiesta
-import verifica
 import voti
-from verifica import SORGENTI, leggibile, nome_leggibile
+from compila import SORGENTI
+from vista import RIGHE, in_vista
 
 # Quanti file si verificano insieme. Un caso passa gran parte del tempo ad
 # aspettare (la gabbia che parte, il programma che risponde): con due file per
@@ -56,7 +59,7 @@ class Consegne:
     def esercizi(self):
         """Gli esercizi di cui c'e' almeno un file, nell'ordine degli esercizi."""
         presenti = {e for _, e in self.file}
-        return [e for e in verifica.esercizi() if e in presenti]
+        return [e for e in modello.esercizi() if e in presenti]
 
 
 # --- trovare i file --------------------------------------------------------------------
@@ -114,7 +117,7 @@ def raccogli(cartella, mostrato, trovati, ignorati, dentro_uno_zip=False, profon
 def assegna(consegne, studente, trovati, esercizio=None):
     """Quale file e' quale esercizio: il nome del file lo dice; con `esercizio`
     vale ogni sorgente, quello con il nome dell'esercizio per primo."""
-    tutti = verifica.esercizi()
+    tutti = modello.esercizi()
 
     def base(dove):
         return os.path.splitext(os.path.basename(dove))[0]
@@ -307,7 +310,7 @@ def impronta(esercizio, percorso):
     """Due file con la stessa impronta danno la stessa verifica: stesso
     esercizio, stesso nome (i messaggi del compilatore lo citano), stesso
     contenuto. Un file che non si legge ha un'impronta sua."""
-    contenuto, _ = gabbia.leggi_senza_seguire(percorso, verifica.MAX_SORGENTE)
+    contenuto, _ = gabbia.leggi_senza_seguire(percorso, compila.MAX_SORGENTE)
     if contenuto is None:
         return ("unico", percorso)
     return (esercizio, os.path.basename(percorso), hashlib.sha256(contenuto).hexdigest())
@@ -322,7 +325,7 @@ def verifica_tutti(lavori, casi):
     for k, i in enumerate(impronte):
         unici.setdefault(i, k)
     fatti = in_parallelo([lavori[k] for k in unici.values()],
-                         lambda x: verifica.verifica_file(x[0], x[1], casi[x[0]]),
+                         lambda x: controllo.verifica_file(x[0], x[1], casi[x[0]]),
                          fatto=lambda k, n: a_che_punto(f"Verificati {k} file di {n}..."))
     a_che_punto()
     per_impronta = dict(zip(unici, fatti))
@@ -331,22 +334,22 @@ def verifica_tutti(lavori, casi):
 
 def cella_dei_rapporti(v, mostrato=None):
     """Una Verifica come casella dei rapporti, con le righe del terminale."""
-    return rapporti.Cella(mostrato or v.file, v.compilato, v.totale, verifica.righe_prima_dei_casi(v),
-                          [rapporti.CasoProvato(c.nome, c.superato, c.righe, c.suggerimento) for c in v.casi])
+    return rapporti.Cella(mostrato or v.file, v.compilato, v.totale, controllo.righe_prima_dei_casi(v),
+                          [rapporti.CasoProvato(c.nome, c.superato, c.righe, c.suggerimento, c.difetto) for c in v.casi])
 
 
 def verifica_se_si_puo(esercizi, lavori):
     """(i casi di ogni esercizio, le Verifiche dei lavori [(esercizio,
     percorso, percorso mostrato)]); None se manca qualcosa per verificare
     (libfaketime, un compilatore), e lo dice."""
-    messaggi = ([verifica.manca_faketime(verifica.casi_dell_esercizio(e)) for e in esercizi]
-                + [verifica.manca_qualcosa(p) for _, p, _ in lavori])
+    messaggi = ([controllo.manca_faketime(modello.casi_dell_esercizio(e)) for e in esercizi]
+                + [compila.manca_compilatore(p) for _, p, _ in lavori])
     messaggio = next((m for m in messaggi if m), None)
     if messaggio:
         print(messaggio)
         return None
-    verifica.avvisa_se_senza_gabbia()
-    casi = {e: verifica.casi_dell_esercizio(e) for e in esercizi}
+    controllo.avvisa_se_senza_gabbia()
+    casi = {e: modello.casi_dell_esercizio(e) for e in esercizi}
     return casi, verifica_tutti(lavori, casi)
 
 
@@ -354,7 +357,7 @@ def nessun_file(frase, ignorati):
     """Non c'e' nulla da verificare: la frase, poi il perche' di ogni file."""
     print(frase)
     for p, m in ignorati:
-        print(f"  {nome_leggibile(p)}: {leggibile(m)}")
+        print(f"  {in_vista(p)}: {in_vista(m, RIGHE)}")
     return 2
 
 
@@ -383,14 +386,14 @@ def larghezza_del_terminale():
 
 
 def scrivi_rapporti(r, uscita, classe=False, altri=()):
-    print("I rapporti: " + ", ".join(nome_leggibile(p) for p in rapporti.scrivi_rapporti(r, uscita, classe, altri)))
+    print("I rapporti: " + ", ".join(in_vista(p) for p in rapporti.scrivi_rapporti(r, uscita, classe, altri)))
 
 
 def rapporti_fuori(uscita, cartella):
     """Il messaggio se i rapporti finirebbero dentro la cartella verificata, se no None."""
-    if rapporti.dentro(uscita or ".", cartella):
+    if rapporti.sta_dentro(uscita or ".", cartella):
         return (f"I rapporti (risultati.csv, risultati.html) non si scrivono dentro la cartella verificata, "
-                f"{nome_leggibile(cartella)}" + ("" if uscita else ", e la cartella corrente e' li' dentro")
+                f"{in_vista(cartella)}" + ("" if uscita else ", e la cartella corrente e' li' dentro")
                 + ": scegli dove con --rapporti CARTELLA.")
     os.makedirs(uscita or ".", exist_ok=True)  # se non si puo', meglio saperlo prima di verificare
     return None
@@ -404,7 +407,7 @@ def una_cartella_di_un_esercizio(r):
     nome, cartella = r.esercizio, r.percorso
     file = sorgenti_della_cartella(cartella)
     if not file:
-        print(f"Nella cartella {nome_leggibile(cartella)} non ci sono file .c o .cpp.")
+        print(f"Nella cartella {in_vista(cartella)} non ci sono file .c o .cpp.")
         return 2
     fatto = verifica_se_si_puo([nome], [(nome, os.path.join(cartella, f), f) for f in file])
     if fatto is None:
@@ -413,7 +416,7 @@ def una_cartella_di_un_esercizio(r):
     risultati = rapporti.Risultati(os.path.basename(os.path.abspath(cartella)) or cartella, file, [nome],
                                    {nome: len(casi[nome])}, {(f, nome): cella_dei_rapporti(v) for f, v in zip(file, fatte)},
                                    righe_di="file", regola=r.regola)
-    scrivi_tabella([riga_della_tabella(v, nome_leggibile(f)) for f, v in zip(file, fatte)])
+    scrivi_tabella([riga_della_tabella(v, in_vista(f)) for f, v in zip(file, fatte)])
     scrivi_rapporti(risultati, r.rapporti)
     return 0 if risultati.tutto_bene else 1
 
@@ -424,7 +427,7 @@ def uno_studente_tutti_gli_esercizi(r):
     cartella = r.percorso
     c = consegne_dello_studente(cartella)
     if not c.file:
-        return nessun_file(f"Nella cartella {nome_leggibile(cartella)} non c'e' nessun file con il nome di un "
+        return nessun_file(f"Nella cartella {in_vista(cartella)} non c'e' nessun file con il nome di un "
                            "esercizio (mean_age.c, times_table.cpp...).", c.ignorati)
     colonne = c.esercizi
     fatto = verifica_se_si_puo(colonne, [(e, *c.file[c.titolo, e]) for e in colonne])
@@ -433,12 +436,12 @@ def uno_studente_tutti_gli_esercizi(r):
     casi, fatte = fatto
     righe = []
     for v in fatte:
-        verifica.scrivi_verifica(v)
+        controllo.scrivi_verifica(v)
         print()
-        righe.append(riga_della_tabella(v, nome_leggibile(v.file)))
+        righe.append(riga_della_tabella(v, in_vista(v.file)))
     scrivi_tabella(righe)
     for p, m in c.ignorati:
-        print(f"Non verificato: {nome_leggibile(p)}: {leggibile(m)}")
+        print(f"Non verificato: {in_vista(p)}: {in_vista(m, RIGHE)}")
     risultati = rapporti.Risultati(c.titolo, [c.titolo], colonne, {e: len(casi[e]) for e in colonne},
                                    {(c.titolo, e): cella_dei_rapporti(v) for e, v in zip(colonne, fatte)},
                                    c.ignorati, regola=r.regola)
@@ -453,11 +456,11 @@ def leggi_il_foglio(r):
         return None, None
     contenuto, perche = gabbia.leggi_senza_seguire(r.foglio, 16 << 20)
     if contenuto is None:
-        return None, f"Il foglio dei voti {nome_leggibile(r.foglio)} {perche}."
+        return None, f"Il foglio dei voti {in_vista(r.foglio)} {perche}."
     try:
         f = moodle.leggi_foglio(contenuto, r.colonne or (moodle.IDENTIFICATIVO, moodle.VOTO, moodle.COMMENTI))
     except moodle.FoglioSbagliato as e:
-        return None, f"Il foglio dei voti {nome_leggibile(r.foglio)} {leggibile(str(e))}."
+        return None, f"Il foglio dei voti {in_vista(r.foglio)} {in_vista(str(e), RIGHE)}."
     massimo = moodle.voto_massimo(f)
     if massimo is not None and abs(massimo - r.regola.massimo) > 1e-9:
         return None, (f"Nel foglio dei voti il voto massimo del compito e' {voti.testo(massimo)}, ma i voti "
@@ -505,7 +508,7 @@ def per_moodle(r, c, foglio):
         else:
             altri.append((FOGLIO_COMPILATO, moodle.scrivi_foglio(foglio, valutati)))
             if assenti:
-                detto.append("Nel foglio dei voti non ci sono: " + ", ".join(nome_leggibile(s) for s in assenti))
+                detto.append("Nel foglio dei voti non ci sono: " + ", ".join(in_vista(s) for s in assenti))
             senza = len(nel_foglio - set(valutati))
             if senza:
                 detto.append(f"Nel foglio dei voti {senza} "
@@ -524,13 +527,13 @@ def classe_intera(r):
         print(FOGLIO_SENZA_MOODLE)
         return 2
     if not c.studenti:
-        return nessun_file(f"In {nome_leggibile(r.percorso)} non ci sono studenti: ne' cartelle (una per studente, "
+        return nessun_file(f"In {in_vista(r.percorso)} non ci sono studenti: ne' cartelle (una per studente, "
                            "con dentro i file degli esercizi: mean_age.c, times_table.cpp...) ne' consegne scaricate "
                            "da Moodle.\nPer i file di un esercizio solo, tutti in una cartella: ./verifica NOME "
                            "CARTELLA", c.ignorati)
     colonne = [r.esercizio] if r.esercizio else c.esercizi
     if not c.file:
-        return nessun_file(f"Fra le consegne di {nome_leggibile(r.percorso)} non c'e' nessun file "
+        return nessun_file(f"Fra le consegne di {in_vista(r.percorso)} non c'e' nessun file "
                            + ("con il nome di un esercizio (mean_age.c, times_table.cpp...):" if not r.esercizio
                               else "sorgente .c o .cpp:"), c.ignorati)
     chiavi = [(s, e) for s in c.studenti for e in colonne if (s, e) in c.file]

@@ -25,8 +25,8 @@ dice in una riga e restano i limiti soltanto: un gruppo di processi da
 chiudere alla fine, come nobody se si e' root, in una cartella normale.
 
 Lo stato della gabbia si legge in /proc, senza orologi: "legge" (tutti i
-processi dormono e uno e' fermo in una lettura dal terminale), "attivo" (uno
-calcola), "fermo" (tutti dormono, ma nessuno legge dal terminale: una pausa,
+processi dormono e uno aspetta in una lettura dal terminale), "attivo" (uno
+calcola), "dorme" (tutti dormono, ma nessuno legge dal terminale: una pausa,
 un file speciale...), "finito".
 """
 
@@ -117,7 +117,7 @@ def sistema():
     return a
 
 
-def dentro(leggibile):
+def nella_gabbia(leggibile):
     """Dove si vede nella gabbia un file di `leggibili`."""
     return "/" + os.path.basename(leggibile)
 
@@ -128,7 +128,7 @@ def argomenti_bwrap(area, leggibili=(), info=None, filtro_fd=None):
          "--bind", os.path.join(area.punto, "lavoro"), LAVORO, "--bind", os.path.join(area.punto, "tmp"), "/tmp",
          "--bind", os.path.join(area.punto, "shm"), "/dev/shm"]
     for f in leggibili:
-        a += ["--ro-bind", f, dentro(f)]
+        a += ["--ro-bind", f, nella_gabbia(f)]
     a += ["--remount-ro", "/dev", "--remount-ro", "/", "--chdir", LAVORO]
     if info is not None:
         a += ["--info-fd", str(info)]
@@ -431,7 +431,7 @@ class Gabbia:
     def __init__(self, comando, area, limiti, env, terminale=False, leggibili=(),
                  max_uscita=None, max_errore=64 << 10):
         """`area`: la cartella di lavoro (Area); `leggibili`: file della macchina
-        che la gabbia vede in sola lettura (dentro(f)), anche nel comando."""
+        che la gabbia vede in sola lettura (nella_gabbia(f)), anche nel comando."""
         self.bwrap = senza_gabbia() is None
         limiti = effettivi(limiti, self.bwrap)
         self.limiti = limiti
@@ -457,7 +457,7 @@ class Gabbia:
             os.write(filtro_w, filtro.bpf())
             os.close(filtro_w)
             del_padre = [info_w, filtro_r]
-            comando = [dentro(x) if x in leggibili else x for x in comando]
+            comando = [nella_gabbia(x) if x in leggibili else x for x in comando]
             argv = (argomenti_bwrap(area, leggibili, info_w, filtro_r)
                     + [shutil.which("prlimit"), *opzioni_prlimit(limiti), "--", *comando])
             avvio = dict(cwd="/", env=env, start_new_session=True, pass_fds=tuple(del_padre))
@@ -592,7 +592,7 @@ class Gabbia:
             return False
 
     def situazione(self):
-        """"finito", "attivo", "legge" o "fermo" (vedi in cima)."""
+        """"finito", "attivo", "legge" o "dorme" (vedi in cima)."""
         if self.finito():
             return "finito"
         cpu, dormono, legge = 0, True, None
@@ -621,7 +621,7 @@ class Gabbia:
             if campi is None or campi[0] != b"S" or not self._legge_il_terminale(legge):
                 return "attivo"
             return "legge"
-        return "fermo"
+        return "dorme"
 
     # --- ingresso e uscita ---------------------------------------------------------
 
@@ -776,23 +776,23 @@ def esegui(comando, area, limiti, env, durata, leggibili=(), max_uscita=None, fe
     perche = None
     try:
         fine = time.monotonic() + durata
-        fermo_da = None
+        dorme_da = None
         while not g.finito():
             adesso = time.monotonic()
             if adesso >= fine:
                 perche = "tempo"
                 break
             if g.pompa(min(0.05, fine - adesso)):
-                fermo_da = None
+                dorme_da = None
                 continue
             if ferma_dopo is not None:
-                if g.situazione() == "fermo":
-                    fermo_da = fermo_da or adesso
-                    if adesso - fermo_da >= ferma_dopo:
-                        perche = "fermo"
+                if g.situazione() == "dorme":
+                    dorme_da = dorme_da or adesso
+                    if adesso - dorme_da >= ferma_dopo:
+                        perche = "dorme"
                         break
                 else:
-                    fermo_da = None
+                    dorme_da = None
         g.raccogli_il_resto()
     finally:
         g.uccidi()

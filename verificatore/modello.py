@@ -10,7 +10,6 @@ import os
 import time
 
 import casi as _casi
-from casi import Caso  # noqa: F401 (chi usa i casi li trova qui)
 
 QUI = os.path.dirname(os.path.abspath(__file__))
 RADICE = os.path.dirname(QUI)

@@ -14,7 +14,8 @@ import html
 
 import rapporti
 import voti
-from rapporti import in_vista, stato
+from rapporti import stato
+from vista import in_vista
 
 STILE = """
 :root { --tutti: #d3ecd9; --tutti-t: #0f5132; --alcuni: #fff1c2; --alcuni-t: #5c4400;
@@ -105,7 +106,7 @@ PROSA = ("Suggerimento: ", "Nota: ", "Errore di compilazione: ", "Non posso prov
 
 def e(testo, tabulazioni=False):
     """Un testo venuto da fuori, in vista e sicuro dentro la pagina."""
-    return html.escape(in_vista(testo, tabulazioni), quote=True)
+    return html.escape(in_vista(testo, "\t" if tabulazioni else ""), quote=True)
 
 
 def etichetta(cella):
@@ -133,7 +134,8 @@ def rapporto_html(ident, studente, esercizio, cella, torna=True):
              f'<p>File {e(cella.file)}: <span class="parola">{a_parole(cella)}</span>.</p>']
     if cella.compilazione:
         parti.append(blocco(cella.compilazione, "compilazione"))
-    for c, righe in rapporti.casi_raggruppati(cella.casi):
+    for c in cella.casi:
+        righe = c.righe
         verdetto = "superato    " if c.superato else "NON SUPERATO"
         parti.append(f'<div class="caso"><p class="verdetto{"" if c.superato else " no"}">'
                      f'{verdetto}  {e(c.nome)}</p>')

@@ -21,6 +21,7 @@ from dataclasses import dataclass, field
 from typing import Dict, List, Optional, Tuple
 
 import voti
+from vista import in_vista
 
 CSV = "risultati.csv"
 CSV_STUDENTI = "risultati-studenti.csv"
@@ -34,6 +35,11 @@ class CasoProvato:
     superato: bool
     righe: List[str] = field(default_factory=list)  # come al terminale sotto il verdetto, note comprese
     suggerimento: str = ""  # quello del giudice, se non e' superato
+    difetto: Optional[str] = None  # il tipo del difetto, dal giudice (se non c'e': il suggerimento)
+
+    def __post_init__(self):
+        if self.difetto is None:
+            self.difetto = self.suggerimento
 
 
 class ContaICasi:
@@ -98,30 +104,6 @@ class Risultati:
         return sum(c.superati for c in celle if c is not None), sum(self.totali[e] for e in self.esercizi)
 
 
-def in_vista(testo, tabulazioni=False):
-    """Il testo con ogni carattere che non si vede scritto come \\n, \\t,
-    \\x1b, \\u202e...; i byte che non erano UTF-8 (nei nomi dei file) come
-    \\xNN. Con tabulazioni=True le tabulazioni restano (i messaggi del
-    compilatore). Su un testo gia' in vista non cambia nulla."""
-    fuori = []
-    for c in testo:
-        if c.isprintable() or (tabulazioni and c == "\t"):
-            fuori.append(c)
-        elif c == "\n":
-            fuori.append("\\n")
-        elif c == "\t":
-            fuori.append("\\t")
-        elif c == "\r":
-            fuori.append("\\r")
-        elif 0xDC80 <= ord(c) <= 0xDCFF:  # un byte non UTF-8 di un nome di file
-            fuori.append(f"\\x{ord(c) - 0xDC00:02x}")
-        elif ord(c) < 256:
-            fuori.append(f"\\x{ord(c):02x}")
-        else:
-            fuori.append(f"\\u{ord(c):04x}")
-    return "".join(fuori)
-
-
 def stato(cella):
     """Lo stato di una casella: tutti, alcuni, nessuno, non-compila, manca."""
     if cella is None:
@@ -145,44 +127,11 @@ def frazione(a, b):
 
 # --- un difetto detto una volta -----------------------------------------------------
 
-def difetto(suggerimento):
-    """Il tipo di difetto di un suggerimento: senza i testi citati e i numeri,
-    che cambiano da un caso all'altro ("un numero con 2 decimali invece di 6:
-    atteso 30.333334, scritto 30.33")."""
-    return re.sub(r"\d+(?:[.,]\d+)?", "#", re.sub(r"«[^»]*»", "«»", suggerimento))
-
-
-# Le righe che cominciano cosi' sono frasi (la pagina le fa andare a capo).
+# Il giudice dice una volta sola un difetto comune a piu' casi: il primo caso
+# comincia il suo suggerimento cosi', gli altri rimandano a lui. Sono frasi
+# (la pagina le fa andare a capo).
 UN_ESEMPIO = "Suggerimento, "
 LO_STESSO = "Lo stesso difetto "
-
-
-def casi_raggruppati(casi):
-    """[(caso, righe sotto il suo verdetto)]. Dove piu' casi non superati
-    hanno lo stesso difetto, il primo lo mostra per esteso (il dialogo, la
-    differenza) e dice in quanti casi c'e' ("Suggerimento, in tutti i 7 casi:
-    ..."); gli altri rimandano a lui (per nome, se i difetti comuni sono
-    piu' d'uno), con le loro note."""
-    gruppi = collections.defaultdict(list)
-    for c in casi:
-        if not c.superato and c.suggerimento:
-            gruppi[difetto(c.suggerimento)].append(c)
-    non_superati = sum(not c.superato for c in casi)
-    fatti = []
-    for c in casi:
-        gruppo = gruppi.get(difetto(c.suggerimento), []) if not c.superato and c.suggerimento else []
-        if len(gruppo) < 2:
-            fatti.append((c, c.righe))
-        elif c is gruppo[0]:
-            quanti = (f"in tutti i {len(gruppo)} casi" if len(gruppo) == len(casi) else
-                      f"in tutti i {len(gruppo)} casi non superati" if len(gruppo) == non_superati else
-                      f"in {len(gruppo)} casi su {len(casi)}")
-            fatti.append((c, [f"{UN_ESEMPIO}{quanti}: {c.suggerimento}" if x == "Suggerimento: " + c.suggerimento
-                              else x for x in c.righe]))
-        else:
-            quale = "(vedi sopra)." if sum(len(g) > 1 for g in gruppi.values()) == 1 else f"del caso «{gruppo[0].nome}»."
-            fatti.append((c, [LO_STESSO + quale] + [x for x in c.righe if x.startswith("Nota: ")]))
-    return fatti
 
 
 # --- i numeri di ogni esercizio -------------------------------------------------------
@@ -211,16 +160,16 @@ def per_esercizio(r):
                 if not x.superato:
                     non_superati[x.nome] += 1
                     if x.suggerimento:
-                        suggerimenti[x.nome].append(x.suggerimento)
+                        suggerimenti[x.nome].append(x)
         es = Esercizio(e, len(celle), sum(not c.compilato for c in celle), sum(c.tutto_bene for c in celle))
         if non_superati:
             # il caso con piu' studenti; a parita', il primo dell'esercizio
             ordine = {x.nome: k for c in celle for k, x in enumerate(c.casi)}
             es.caso, es.quanti = min(non_superati.items(), key=lambda x: (-x[1], ordine[x[0]]))
-            tipi = collections.Counter(difetto(x) for x in suggerimenti[es.caso])
+            tipi = collections.Counter(x.difetto for x in suggerimenti[es.caso])
             if tipi:
                 tipo = tipi.most_common(1)[0][0]
-                es.suggerimento = next(x for x in suggerimenti[es.caso] if difetto(x) == tipo)
+                es.suggerimento = next(x.suggerimento for x in suggerimenti[es.caso] if x.difetto == tipo)
         fatti.append(es)
     return fatti
 
@@ -404,7 +353,7 @@ def csv_studenti(r):
 
 # --- dove vanno --------------------------------------------------------------------
 
-def dentro(cartella, altra):
+def sta_dentro(cartella, altra):
     """Vero se `cartella` e' `altra` o sta dentro di essa (collegamenti risolti)."""
     a, b = os.path.realpath(cartella), os.path.realpath(altra)
     return os.path.commonpath([a, b]) == b

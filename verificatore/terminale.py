@@ -140,7 +140,7 @@ def aspetta(t, fine_caso, domanda=None, uscita_massima=MAX_USCITA):
         intervallo = min(intervallo * 2, 0.02)
 
 
-def esegui(comando, area, passi, orologio=None, leggibili=(), sanitizer=False):
+def registra(comando, area, passi, orologio=None, leggibili=(), sanitizer=False):
     """Fa girare il programma nella cartella di lavoro `area` con le risposte
     dei passi (testo atteso, risposta o None), battendo ognuna quando il
     programma si ferma ad aspettarla (o quando il testo che la precede e' gia'

@@ -270,7 +270,7 @@ def valore(istruzione, testo):
     return [b"Multiline end = " + FINE, istruzione + b" =" + testo + FINE]
 
 
-def in_vista(contenuto):
+def in_una_riga(contenuto):
     """Un file di dati in una riga, con i caratteri invisibili scritti come in C
     (\\n, \\r, \\t, \\xNN): solo ASCII, come ogni messaggio del file dei casi."""
     speciali = {ord("\n"): b"\\n", ord("\r"): b"\\r", ord("\t"): b"\\t", ord("\\"): b"\\\\"}
@@ -287,7 +287,7 @@ def ricevuto(risposte, file):
         righe += [b"Le risposte date al programma, una per riga (poi l'input finisce):", b"<<<input>>>"]
     for f, contenuto in sorted(file.items()):
         righe += [b"Il file " + f.encode() + b" all'avvio, " + IN_VISTA.replace(b"spazi, ", b""),
-                  b">" + in_vista(contenuto) if contenuto else b">(vuoto)"]
+                  b">" + in_una_riga(contenuto) if contenuto else b">(vuoto)"]
     return righe
 
 

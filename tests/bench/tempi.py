@@ -30,7 +30,8 @@ from percorsi import RADICE, SOLUZIONI  # noqa: E402
 
 import gabbia  # noqa: E402
 import terminale  # noqa: E402
-import verifica  # noqa: E402
+import controllo  # noqa: E402
+import modello  # noqa: E402
 
 ESERCIZIO = "mean_age"
 DOMANDA = "\\nInserisci eta' --> "
@@ -64,7 +65,7 @@ def sorgente(cartella, nome, prima, dopo):
 
 def misura(file):
     inizio = time.monotonic()
-    v = verifica.verifica_file(ESERCIZIO, file)
+    v = controllo.verifica_file(ESERCIZIO, file)
     return time.monotonic() - inizio, v
 
 
@@ -109,7 +110,7 @@ def classe(cartella, diversi=None):
     for k in range(25):
         studente = os.path.join(cartella, f"studente {k + 1:02d}")
         os.makedirs(studente)
-        for e in verifica.esercizi():
+        for e in modello.esercizi():
             if e in soluzioni:
                 with open(os.path.join(SOLUZIONI, soluzioni[e]), encoding="latin-1") as f:
                     testo, estensione = f.read(), os.path.splitext(soluzioni[e])[1]

@@ -7,8 +7,8 @@ from processo import comando
 # che Wine gli apre nel terminale, tutta sua come quella di un doppio clic in
 # Esplora risorse: alla fine chiede Invio prima di chiudere.
 def schermo_pulito_nel_terminale(eseguibile):
-    from terminale_tmux import Terminale  # delle prove (tests/): solo qui serve
-    with Terminale() as t:
+    from terminale_tmux import Tmux  # delle prove (tests/): solo qui serve
+    with Tmux() as t:
         t.avvia(comando(eseguibile))
         t.aspetta(lambda: "Inserisci il numero da indovinare" in t.schermo(), "la prima domanda")
         if sistema.SISTEMA == "windows":

@@ -227,6 +227,58 @@ TEST(Giudizio, LeNoteSiDiconoUnaVoltaPerFile) {
     EXPECT_TRUE(giudizi[1].righe.empty());
 }
 
+// Un difetto detto una volta: i casi di un file (nome, suggerimento; nessuno
+// se superato) e le righe che il rapporto mette sotto ogni verdetto.
+giudice::Giudizio giudicato(const std::string& nome, const std::string& suggerimento = "", const std::string& nota = "") {
+    giudice::Giudizio g{nome, suggerimento.empty(), "", suggerimento, {}};
+    if (!suggerimento.empty())
+        g.righe = {"Dialogo di " + nome, "Suggerimento: " + suggerimento};
+    if (!nota.empty())
+        g.righe.push_back("Nota: " + nota);
+    return g;
+}
+
+TEST(Giudizio, UnDifettoCheTornaSiDiceUnaVolta) {
+    using Righe = std::vector<std::vector<std::string>>;
+    const std::string spazio = "manca lo spazio alla fine della domanda";
+    const std::string decimali1 = "2 decimali invece di 6: atteso «1.000000», scritto 1.00";
+    const std::string decimali2 = "2 decimali invece di 6: atteso «15.000000», scritto 15.00";
+    struct {
+        const char* cosa;
+        std::vector<giudice::Giudizio> casi;
+        Righe attese;
+    } tabella[] = {
+        {"tutti i casi, un difetto",
+         {giudicato("a", spazio), giudicato("b", spazio), giudicato("c", spazio, "un a capo in piu'")},
+         {{"Dialogo di a", "Suggerimento, in tutti i 3 casi: " + spazio}, {"Lo stesso difetto (vedi sopra)."},
+          {"Lo stesso difetto (vedi sopra).", "Nota: un a capo in piu'"}}},
+        {"i numeri citati cambiano, il difetto e' lo stesso",
+         {giudicato("a"), giudicato("b", decimali1), giudicato("c", decimali2)},
+         {{}, {"Dialogo di b", "Suggerimento, in tutti i 2 casi non superati: " + decimali1},
+          {"Lo stesso difetto (vedi sopra)."}}},
+        {"due difetti: chi rimanda dice a quale caso",
+         {giudicato("a", spazio), giudicato("b", "un giro in meno"), giudicato("c", spazio),
+          giudicato("d", "un giro in meno"), giudicato("e")},
+         {{"Dialogo di a", "Suggerimento, in 2 casi su 5: " + spazio},
+          {"Dialogo di b", "Suggerimento, in 2 casi su 5: un giro in meno"},
+          {"Lo stesso difetto del caso «a»."}, {"Lo stesso difetto del caso «b»."}, {}}},
+        {"difetti diversi: ognuno per esteso",
+         {giudicato("a", spazio), giudicato("b", "un giro in meno")},
+         {{"Dialogo di a", "Suggerimento: " + spazio}, {"Dialogo di b", "Suggerimento: un giro in meno"}}},
+        {"un testo citato diverso con un numero in piu' fuori: difetti diversi",
+         {giudicato("a", "la riga «x» ha 2 colonne"), giudicato("b", "la riga «y» ha 3 colonne in 2 righe")},
+         {{"Dialogo di a", "Suggerimento: la riga «x» ha 2 colonne"},
+          {"Dialogo di b", "Suggerimento: la riga «y» ha 3 colonne in 2 righe"}}},
+    };
+    for (auto& riga : tabella) {
+        giudice::raggruppa(riga.casi);
+        Righe trovate;
+        for (const auto& g : riga.casi)
+            trovate.push_back(g.righe);
+        EXPECT_EQ(trovate, riga.attese) << riga.cosa;
+    }
+}
+
 // Su Windows l'uscita arriva da una pipe: quanto era scritto a ogni attesa non
 // si sa (il buffer di stdio), e conta solo il testo intero. Gli stessi
 // difetti si dicono con le stesse parole.

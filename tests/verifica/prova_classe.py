@@ -24,6 +24,7 @@ from percorsi import SOLUZIONI, VERIFICA  # noqa: E402
 import gabbia  # noqa: E402
 import pagina  # noqa: E402
 import rapporti  # noqa: E402
+import vista  # noqa: E402
 import voti  # noqa: E402
 from rapporti import CasoProvato, Cella, Risultati  # noqa: E402
 
@@ -153,39 +154,7 @@ def prova_voti():
     return falliti
 
 
-# Un difetto detto una volta: i casi di un file (nome, superato, suggerimento)
-# e le righe che il rapporto mette sotto ogni verdetto.
-def caso(nome, suggerimento=None, nota=None):
-    righe = [] if suggerimento is None else [f"Dialogo di {nome}", f"Suggerimento: {suggerimento}"]
-    righe += [f"Nota: {nota}"] if nota else []
-    return CasoProvato(nome, suggerimento is None, righe, suggerimento or "")
-
-
 SPAZIO = "manca lo spazio alla fine della domanda"
-RAGGRUPPATI = [
-    ("tutti i casi, un difetto",
-     [caso("a", SPAZIO), caso("b", SPAZIO), caso("c", SPAZIO, "un a capo in piu'")],
-     [["Dialogo di a", f"Suggerimento, in tutti i 3 casi: {SPAZIO}"], ["Lo stesso difetto (vedi sopra)."],
-      ["Lo stesso difetto (vedi sopra).", "Nota: un a capo in piu'"]]),
-    ("i numeri citati cambiano, il difetto e' lo stesso",
-     [caso("a"), caso("b", "2 decimali invece di 6: atteso «1.000000», scritto 1.00"),
-      caso("c", "2 decimali invece di 6: atteso «15.000000», scritto 15.00")],
-     [[], ["Dialogo di b", "Suggerimento, in tutti i 2 casi non superati: 2 decimali invece di 6: atteso «1.000000», "
-           "scritto 1.00"], ["Lo stesso difetto (vedi sopra)."]]),
-    ("due difetti: chi rimanda dice a quale caso",
-     [caso("a", SPAZIO), caso("b", "un giro in meno"), caso("c", SPAZIO), caso("d", "un giro in meno"), caso("e")],
-     [["Dialogo di a", f"Suggerimento, in 2 casi su 5: {SPAZIO}"],
-      ["Dialogo di b", "Suggerimento, in 2 casi su 5: un giro in meno"],
-      ["Lo stesso difetto del caso «a»."], ["Lo stesso difetto del caso «b»."], []]),
-    ("difetti diversi: ognuno per esteso",
-     [caso("a", SPAZIO), caso("b", "un giro in meno")],
-     [["Dialogo di a", f"Suggerimento: {SPAZIO}"], ["Dialogo di b", "Suggerimento: un giro in meno"]]),
-]
-
-
-def prova_raggruppati():
-    return sum(confronta(f"un difetto detto una volta: {cosa}", [r for _, r in rapporti.casi_raggruppati(casi)],
-                         attese) for cosa, casi, attese in RAGGRUPPATI)
 
 
 class Pagina(html.parser.HTMLParser):
@@ -329,7 +298,7 @@ def prova_rapporti():
               "12:30": "\u200b12:30", "3-mar": "\u200b3-mar", "3B": "3B", "marco": "marco", "=1+1": "'=1+1"}
     falliti += confronta("nomi che sembrano numeri nel CSV", {x: rapporti.campo_csv(x) for x in valori}, valori)
     caselle = [["3", "1", "0", "4/7", "6"], ["nc", "-", "-", "0/7", "2"], ["-", "2", "-", "2/7", "4,5"]]
-    attesi = [[rapporti.in_vista(x, tabulazioni=True) for x in r.celle["anna", "mean_age"].casi[1].righe],
+    attesi = [[vista.in_vista(x, "\t") for x in r.celle["anna", "mean_age"].casi[1].righe],
               ["Compilo bruno/times_table.c con cc...", "bruno/times_table.c:3:10: error: expected ';'\\n\t| int n"]]
     difetti = controlla_pagina(pagina.pagina(r), caselle, attesi)
     falliti += fallito("risultati.html", "\n".join(difetti), "") if difetti else ok("risultati.html")
@@ -339,7 +308,7 @@ def prova_rapporti():
     altri = [x for x in ("bruno", "Zeta", "tavola") if x in solo]
     falliti += confronta("il rapporto di uno studente", (difetti, altri, "Voto proposto: <strong>6</strong>" in solo),
                          ([], [], True))
-    return falliti + prova_voti() + prova_raggruppati() + prova_terminale()
+    return falliti + prova_voti() + prova_terminale()
 
 
 # --- una piccola classe vera ----------------------------------------------------------

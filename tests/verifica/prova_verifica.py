@@ -180,10 +180,10 @@ def verifica(*argomenti, env=None, ingresso=subprocess.DEVNULL, utente=None):
 def rapporto_di(nome, file):
     """(stato di uscita, rapporto) di ./verifica NOME FILE, fatti qui dentro:
     senza avviare un interprete per ogni file."""
-    import verifica as v
-    esito = v.verifica_file(nome, file)
+    import controllo
+    esito = controllo.verifica_file(nome, file)
     righe = []
-    v.scrivi_verifica(esito, righe.append)
+    controllo.scrivi_verifica(esito, righe.append)
     return (0 if esito.tutto_bene else 1), "\n".join(righe)
 
 
@@ -264,8 +264,9 @@ def guasti():
     """La gabbia che non si capisce o non parte si dice, non si scambia per un
     programma fermo: informazioni di bwrap guaste, e un bwrap che esce subito
     con il suo errore (due volte di fila)."""
+    import controllo
+    import esecuzione
     import gabbia
-    import verifica as v
     falliti = 0
     g = object.__new__(gabbia.Gabbia)  # solo la lettura delle informazioni di bwrap
     for guaste in (b'{"child-pid": "x"}', b"non json", b'{"altro": 1}'):
@@ -282,9 +283,9 @@ def guasti():
         from terminale import Traccia
         non_partita = Traccia("finito", b"", [], 1, b"bwrap: Can't mount proc on /newroot/proc\n")
         import unittest.mock
-        with unittest.mock.patch.object(v.terminale, "esegui", return_value=non_partita):
+        with unittest.mock.patch.object(esecuzione.terminale, "registra", return_value=non_partita):
             try:
-                v.verifica_file("times_table", os.path.join(SOLUZIONI, "times_table.c"))
+                controllo.verifica_file("times_table", os.path.join(SOLUZIONI, "times_table.c"))
                 falliti += 1
                 print("FALLITO una gabbia che non parte: la verifica va avanti")
             except gabbia.GabbiaGuasta as e:

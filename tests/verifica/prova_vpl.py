@@ -199,8 +199,8 @@ def compila(sorgente):
 
 def casi_di_verifica(nome, eseguibile):
     """I nomi dei casi di ./verifica non superati dall'eseguibile, e quanti sono i casi."""
-    import verifica
-    v = verifica.verifica_file(nome, eseguibile)
+    import controllo
+    v = controllo.verifica_file(nome, eseguibile)
     return {c.nome for c in v.casi if not c.superato}, v.totale
 
 

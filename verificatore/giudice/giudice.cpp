@@ -22,7 +22,8 @@
 //     scritto NOME letto|manca|collegamento|speciale <n>
 // Il giudizio: {"compilazione": [suggerimenti, se il sorgente non si compila
 // per un difetto noto], "casi": [{"nome": ..., "superato": ..., "esito": ...,
-// "suggerimento": ..., "righe": [...]}, ...]}, un caso per traccia.
+// "suggerimento": ..., "difetto": il suo tipo, "righe": [...]}, ...]}, un caso
+// per traccia; un difetto comune a piu' casi e' spiegato per esteso nel primo.
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -191,7 +192,8 @@ int main(int argc, char** argv) {
             fuori += ",\n";
         primo = false;
         fuori += "{\"nome\": " + json(g.nome) + ", \"superato\": " + (g.superato ? "true" : "false") +
-                 ", \"esito\": " + json(g.esito) + ", \"suggerimento\": " + json(g.suggerimento) + ", \"righe\": [";
+                 ", \"esito\": " + json(g.esito) + ", \"suggerimento\": " + json(g.suggerimento) +
+                 ", \"difetto\": " + json(giudice::difetto(g.suggerimento)) + ", \"righe\": [";
         for (std::size_t k = 0; k < g.righe.size(); k++)
             fuori += (k ? ", " : "") + json(g.righe[k]);
         fuori += "]}";

@@ -1417,6 +1417,79 @@ Giudizio giudica_caso(const Caso& caso, const Traccia& traccia, const Limiti& li
     return g;
 }
 
+// Il tipo di difetto di un suggerimento: senza i testi citati e i numeri, che
+// cambiano da un caso all'altro ("un numero con 2 decimali invece di 6:
+// atteso 30.333334, scritto 30.33").
+string difetto(const string& suggerimento) {
+    const string apre = "«", chiude = "»";
+    string senza_citazioni;
+    for (std::size_t k = 0; k < suggerimento.size();) {
+        std::size_t fine = suggerimento.compare(k, apre.size(), apre) == 0 ? suggerimento.find(chiude, k + apre.size())
+                                                                           : string::npos;
+        if (fine != string::npos) {
+            senza_citazioni += apre + chiude;
+            k = fine + chiude.size();
+        } else {
+            senza_citazioni += suggerimento[k++];
+        }
+    }
+    auto cifra = [&](std::size_t k) { return k < senza_citazioni.size() && senza_citazioni[k] >= '0' && senza_citazioni[k] <= '9'; };
+    string fuori;
+    for (std::size_t k = 0; k < senza_citazioni.size();) {
+        if (!cifra(k)) {
+            fuori += senza_citazioni[k++];
+            continue;
+        }
+        while (cifra(k))
+            k++;
+        if (k < senza_citazioni.size() && (senza_citazioni[k] == '.' || senza_citazioni[k] == ',') && cifra(k + 1)) {
+            k++;
+            while (cifra(k))
+                k++;
+        }
+        fuori += '#';
+    }
+    return fuori;
+}
+
+void raggruppa(std::vector<Giudizio>& giudizi) {
+    std::map<string, std::vector<std::size_t>> gruppi;
+    std::size_t non_superati = 0;
+    for (std::size_t k = 0; k < giudizi.size(); k++) {
+        non_superati += !giudizi[k].superato;
+        if (!giudizi[k].superato && !giudizi[k].suggerimento.empty())
+            gruppi[difetto(giudizi[k].suggerimento)].push_back(k);
+    }
+    std::size_t comuni = 0;
+    for (const auto& [_, gruppo] : gruppi)
+        comuni += gruppo.size() > 1;
+    for (std::size_t k = 0; k < giudizi.size(); k++) {
+        if (giudizi[k].superato || giudizi[k].suggerimento.empty())
+            continue;
+        Giudizio& g = giudizi[k];
+        const std::vector<std::size_t>& gruppo = gruppi[difetto(g.suggerimento)];
+        if (gruppo.size() < 2)
+            continue;
+        if (gruppo[0] == k) {
+            string n = std::to_string(gruppo.size());
+            string quanti = gruppo.size() == giudizi.size() ? "in tutti i " + n + " casi"
+                            : gruppo.size() == non_superati ? "in tutti i " + n + " casi non superati"
+                                                            : "in " + n + " casi su " + std::to_string(giudizi.size());
+            for (string& r : g.righe)
+                if (r == "Suggerimento: " + g.suggerimento)
+                    r = "Suggerimento, " + quanti + ": " + g.suggerimento;
+        } else {
+            std::vector<string> righe{"Lo stesso difetto " +
+                                      (comuni == 1 ? string("(vedi sopra).")
+                                                   : "del caso «" + giudizi[gruppo[0]].nome + "».")};
+            for (const string& r : g.righe)
+                if (r.starts_with("Nota: "))
+                    righe.push_back(r);
+            g.righe = std::move(righe);
+        }
+    }
+}
+
 std::vector<Giudizio> giudica(const std::vector<Caso>& casi, const std::vector<Traccia>& tracce, const Limiti& limiti,
                               const Provato& provato) {
     std::vector<Giudizio> fuori;
@@ -1429,6 +1502,7 @@ std::vector<Giudizio> giudica(const std::vector<Caso>& casi, const std::vector<T
                 g.righe.push_back("Nota: " + n);
         fuori.push_back(std::move(g));
     }
+    raggruppa(fuori);
     return fuori;
 }
 

@@ -100,6 +100,18 @@ std::pair<std::string, bool> testo_del_terminale(std::string_view byte, std::vec
 std::vector<Giudizio> giudica(const std::vector<Caso>& casi, const std::vector<Traccia>& tracce,
                               const Limiti& limiti, const Provato& provato = {});
 
+// Il tipo di difetto di un suggerimento: il suggerimento senza i testi citati
+// fra « » e senza i numeri, che cambiano da un caso all'altro.
+std::string difetto(const std::string& suggerimento);
+
+// Dove piu' casi non superati hanno lo stesso difetto (lo stesso suggerimento,
+// a parte i testi citati e i numeri), il primo lo mostra per esteso e dice in
+// quanti casi c'e' ("Suggerimento, in tutti i 7 casi: ..."); gli altri
+// rimandano a lui ("Lo stesso difetto (vedi sopra).", o "del caso «...»." se i
+// difetti comuni sono piu' d'uno) e tengono solo le loro note. giudica lo fa
+// gia'.
+void raggruppa(std::vector<Giudizio>& giudizi);
+
 // Il suggerimento e l'esito di un caso solo (per le prove dei suggerimenti).
 Giudizio giudica_caso(const Caso& caso, const Traccia& traccia, const Limiti& limiti, const Provato& provato = {});
 
