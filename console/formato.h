@@ -96,8 +96,10 @@ template <class... A>
 struct Formato {
     std::string_view testo;
     std::array<std::string_view, sizeof...(A) + 1> pezzi{};  // prima di ogni valore, e dopo l'ultimo
-    std::array<bool, sizeof...(A) + 1> con_percento{};      // il pezzo contiene "%%"
     std::array<int, sizeof...(A)> decimali{};               // per ogni %f
+    // (dopo gli int: Clang 14 sbaglia gli int che seguono un array di bool
+    // quando il Formato nasce dalla conversione consteval di un argomento)
+    std::array<bool, sizeof...(A) + 1> con_percento{};      // il pezzo contiene "%%"
 
     template <class S>
         requires std::is_convertible_v<const S&, std::string_view>
