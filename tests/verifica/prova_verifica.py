@@ -340,6 +340,8 @@ def comandi():
         for descrizione, argomenti, atteso, cercato in COMANDI:
             argomenti = [a.format(t=t, soluzioni=SOLUZIONI) for a in argomenti]
             stato, uscita = verifica(*argomenti)
+            # dove bwrap non gira (un chroot) ./verifica lo dice su stderr, in fondo
+            uscita = re.sub(r"^Attenzione: la gabbia \(bwrap\) qui non funziona .*\n", "", uscita, flags=re.M)
             if stato != atteso or not re.search(cercato, uscita):
                 falliti += 1
                 print(f"FALLITO {descrizione}: ./verifica {' '.join(argomenti)}: stato {stato} (atteso {atteso}), "

@@ -118,7 +118,7 @@ class Prova:
 def giudizio(rapporto):
     """Quello che si confronta di un rapporto: il verdetto di ogni caso e i suggerimenti."""
     casi = re.findall(r"^  (superato    |NON SUPERATO)  (.*)$", rapporto, re.M)
-    suggerimenti = re.findall(r"^\s*Suggerimento: (.*)$", rapporto, re.M)
+    suggerimenti = re.findall(r"^\s*(Suggerimento.*|Lo stesso difetto.*)$", rapporto, re.M)
     compilato = "Errore di compilazione" not in rapporto
     return compilato, [(n, v.strip()) for v, n in casi], suggerimenti
 
@@ -203,6 +203,9 @@ def comandi(p):
         nuovi = [a.replace("{soluzioni}/mean_age.c", "{t}/mean_age.c") for a in argomenti]
         nuovi = [a if "studente" in a else re.sub(r"\.c$", ".exe", a) for a in nuovi]
         cercato = cercato.replace(r"\./verifica", "verifica").replace("./verifica", "verifica")
+        if argomenti and argomenti[0].startswith("--"):
+            # le opzioni delle classi: verifica.exe dice dove si usano
+            cercato = "^" + re.escape(argomenti[0]) + " vale solo per le classi intere, che si verificano su Linux"
         if nuovi != argomenti:
             for nome in ("mean_age", "media", "mean-age"):
                 cercato = cercato.replace(nome + r"\.c", nome + r"\.exe")

@@ -66,7 +66,9 @@ public:
         return dati_;
     }
     // Dopo che chi scriveva se n'e' andato: se non si era mai collegato, ci si
-    // collega e si chiude, perche' il thread smetta di aspettarlo.
+    // collega e si chiude, perche' il thread smetta di aspettarlo. Se qualcuno
+    // tiene ancora aperto il suo capo (un processo fuori dal job), dopo
+    // qualche secondo il tubo si scollega da qui: la verifica non resta appesa.
     void chiudi() {
         if (!t_.joinable())
             return;
@@ -75,6 +77,10 @@ public:
             if (c != INVALID_HANDLE_VALUE)
                 CloseHandle(c);
         }
+        for (int k = 0; k < 500 && !finito_; k++)
+            Sleep(10);
+        if (!finito_)
+            DisconnectNamedPipe(h_);
         t_.join();
         CloseHandle(h_);
     }
@@ -90,6 +96,7 @@ private:
             dati_.append(b.data(), std::min<std::size_t>(letti, massimo_ - std::min(massimo_, dati_.size())));
             n_ += letti;
         }
+        finito_ = true;
     }
 
     std::wstring nome_;
@@ -100,6 +107,7 @@ private:
     std::string dati_;
     std::atomic<std::size_t> n_{0};
     std::atomic<bool> collegato_{false};
+    std::atomic<bool> finito_{false};
 };
 
 // La cartella temporanea di un caso, con i suoi file di dati; alla fine si

@@ -423,6 +423,11 @@ int comando(const std::vector<string>& argomenti) {
         uso();
         return 0;
     }
+    // Le opzioni di ./verifica (--scala, --foglio, --rapporti...) servono
+    // alle classi intere, che qui non si verificano: lo si dice, invece di
+    // prenderle per un esercizio o per troppi argomenti.
+    if (argomenti[0].starts_with("--"))
+        return errore(argomenti[0] + " vale solo per le classi intere, che si verificano su Linux con ./verifica.");
     if (argomenti.size() > 2)
         return errore("Troppi argomenti.");
     const string& primo = argomenti[0];
