@@ -1460,9 +1460,6 @@ void raggruppa(std::vector<Giudizio>& giudizi) {
         if (!giudizi[k].superato && !giudizi[k].suggerimento.empty())
             gruppi[difetto(giudizi[k].suggerimento)].push_back(k);
     }
-    std::size_t comuni = 0;
-    for (const auto& [_, gruppo] : gruppi)
-        comuni += gruppo.size() > 1;
     for (std::size_t k = 0; k < giudizi.size(); k++) {
         if (giudizi[k].superato || giudizi[k].suggerimento.empty())
             continue;
@@ -1479,9 +1476,10 @@ void raggruppa(std::vector<Giudizio>& giudizi) {
                 if (r == "Suggerimento: " + g.suggerimento)
                     r = "Suggerimento, " + quanti + ": " + g.suggerimento;
         } else {
+            // "vedi sopra" solo se il caso sopra ha lo stesso difetto: se no si dice quale
+            bool sopra = std::find(gruppo.begin(), gruppo.end(), k - 1) != gruppo.end();
             std::vector<string> righe{"Lo stesso difetto " +
-                                      (comuni == 1 ? string("(vedi sopra).")
-                                                   : "del caso «" + giudizi[gruppo[0]].nome + "».")};
+                                      (sopra ? string("(vedi sopra).") : "del caso «" + giudizi[gruppo[0]].nome + "».")};
             for (const string& r : g.righe)
                 if (r.starts_with("Nota: "))
                     righe.push_back(r);

@@ -107,9 +107,9 @@ std::string difetto(const std::string& suggerimento);
 // Dove piu' casi non superati hanno lo stesso difetto (lo stesso suggerimento,
 // a parte i testi citati e i numeri), il primo lo mostra per esteso e dice in
 // quanti casi c'e' ("Suggerimento, in tutti i 7 casi: ..."); gli altri
-// rimandano a lui ("Lo stesso difetto (vedi sopra).", o "del caso «...»." se i
-// difetti comuni sono piu' d'uno) e tengono solo le loro note. giudica lo fa
-// gia'.
+// rimandano a lui ("Lo stesso difetto (vedi sopra).", o "del caso «...»." se
+// il caso appena sopra ha un altro difetto) e tengono solo le loro note.
+// giudica lo fa gia'.
 void raggruppa(std::vector<Giudizio>& giudizi);
 
 // Il suggerimento e l'esito di un caso solo (per le prove dei suggerimenti).
