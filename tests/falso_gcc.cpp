@@ -4,7 +4,9 @@
 // FALSO_GCC, i risultati per il suo nome e il suo contenuto (FNV-1a a 64 bit
 // del nome, un byte 0 e il contenuto, in esadecimale): H.txt (i messaggi, che scrive sullo standard error), H.stato
 // (lo stato di uscita) e H.exe (il programma, copiato dove dice -o).
-// Senza FALSO_GCC, o senza i risultati, dice che non sa compilare.
+// Senza FALSO_GCC, o senza i risultati, dice che non sa compilare. A
+// -dumpversion risponde con FALSO_GCC_VERSIONE (la versione del MinGW che ha
+// compilato davvero), o 12.
 #include <windows.h>
 
 #include <cstdio>
@@ -15,6 +17,11 @@
 #include <string>
 
 int main(int argc, char** argv) {
+    if (argc == 2 && std::string(argv[1]) == "-dumpversion") {
+        const char* v = std::getenv("FALSO_GCC_VERSIONE");
+        std::printf("%s\n", v ? v : "12");
+        return 0;
+    }
     std::string uscita = "a.exe", sorgente;
     for (int k = 1; k < argc; k++) {
         std::string a = argv[k];

@@ -2,8 +2,11 @@
 i messaggi come sono (per il giudice) e in vista (per chi legge), e perche'
 non si e' compilato, quando non lo dicono i messaggi."""
 
+import functools
 import os
+import re
 import shutil
+import subprocess
 
 import gabbia
 import richiesta
@@ -31,6 +34,29 @@ def manca_compilatore(file):
         return (f"Manca il compilatore {c}: serve per compilare {in_vista(os.path.basename(file))}.\n"
                 f"Su Debian o Ubuntu: sudo apt-get install {pacchetto}")
     return None
+
+
+@functools.lru_cache(maxsize=None)
+def gcc_14_o_piu(eseguibile):
+    """Vero se il compilatore e' GCC 14 o piu' recente (la versione la dice
+    lui, fuori dalla gabbia: non c'entra niente dello studente)."""
+    try:
+        chi = subprocess.run([eseguibile, "--version"], capture_output=True, text=True, timeout=30,
+                             stdin=subprocess.DEVNULL).stdout
+        versione = subprocess.run([eseguibile, "-dumpversion"], capture_output=True, text=True, timeout=30,
+                                  stdin=subprocess.DEVNULL).stdout
+    except (OSError, subprocess.SubprocessError):
+        return False
+    principale = re.match(r"\s*(\d+)", versione)
+    return "clang" not in chi.lower() and principale is not None and int(principale.group(1)) >= 14
+
+
+def opzioni_del_linguaggio(eseguibile, nome):
+    """GCC 14 fa errori, per il C, di quello che i compilatori di Dev-C++ e
+    Code::Blocks dicono con un avviso (una funzione senza la sua #include,
+    return 0 in un void main): con -fpermissive tornano avvisi, e la soluzione
+    si prova come a scuola."""
+    return ["-fpermissive"] if nome.endswith(".c") and gcc_14_o_piu(eseguibile) else []
 
 
 def ambiente_del_compilatore():
@@ -61,7 +87,9 @@ def compila(file, radice, v):
     area = gabbia.Area(radice, "compilazione", gabbia.COMPILATORE)
     try:
         area.prepara(lambda cartella: scrivi(os.path.join(cartella, nome), contenuto))
-        comando = [shutil.which(v.compilatore), "-O1", "-Wall", "-Wextra", "-fdiagnostics-color=never", "-pipe",
+        eseguibile = shutil.which(v.compilatore)
+        comando = [eseguibile, "-O1", "-Wall", "-Wextra", "-fdiagnostics-color=never", "-pipe",
+                   *opzioni_del_linguaggio(eseguibile, nome),
                    "-o", "programma", nome if not nome.startswith("-") else "./" + nome, "-lm"]
         g, fermata = gabbia.esegui(comando, area, gabbia.COMPILATORE, ambiente_del_compilatore(),
                                    TEMPO_COMPILAZIONE, max_uscita=MESSAGGI_TENUTI, ferma_dopo=3)

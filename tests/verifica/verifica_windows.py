@@ -61,6 +61,11 @@ NON_VALE = {
 }
 
 
+# La versione principale del MinGW che compila davvero (il gcc finto la dice a verifica.exe).
+VERSIONE_MINGW = int(re.match(r"\d+", subprocess.run(["x86_64-w64-mingw32-gcc", "-dumpversion"], capture_output=True,
+                                                       text=True, check=True).stdout).group())
+
+
 def windows(percorso):
     """Il percorso Linux come lo vede Wine (l'unita' Z: e' la radice)."""
     return "Z:" + os.path.abspath(percorso).replace("/", "\\")
@@ -94,8 +99,11 @@ class Prova:
             chiave = fnv(os.path.basename(sorgente).encode() + b"\0" + f.read())
         cxx = not sorgente.endswith(".c")
         compilatore = "x86_64-w64-mingw32-" + ("g++" if cxx else "gcc")
-        # -static: il programma non chiede le DLL di MinGW, che sotto Wine non ci sono
+        # -static: il programma non chiede le DLL di MinGW, che sotto Wine non ci sono;
+        # -fpermissive per il C con GCC 14, come fa verifica.exe
+        permissivo = [] if cxx or VERSIONE_MINGW < 14 else ["-fpermissive"]
         r = subprocess.run([compilatore, "-O1", "-Wall", "-Wextra", "-fdiagnostics-color=never", "-pipe", "-static",
+                            *permissivo,
                             "-o", os.path.join(self.compilati, chiave + ".exe"), os.path.basename(sorgente), "-lm"],
                            cwd=os.path.dirname(sorgente), capture_output=True)
         with open(os.path.join(self.compilati, chiave + ".txt"), "wb") as f:
@@ -106,7 +114,8 @@ class Prova:
 
     def verifica(self, *argomenti, env=None, path=True, timeout=600):
         """(stato, uscita) di verifica.exe ARGOMENTI sotto Wine."""
-        ambiente = {**os.environ, "FALSO_GCC": windows(self.compilati), "VERIFICA_ATTESA": ATTESA,
+        ambiente = {**os.environ, "FALSO_GCC": windows(self.compilati), "FALSO_GCC_VERSIONE": str(VERSIONE_MINGW),
+                    "VERIFICA_ATTESA": ATTESA,
                     "VERIFICA_DURATA": DURATA, **(env or {})}
         if path:
             ambiente["WINEPATH"] = windows(self.bin)

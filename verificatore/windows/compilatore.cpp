@@ -36,6 +36,83 @@ double secondi_di_compilazione() {
     }
 }
 
+// Il compilatore con questi argomenti, nella cartella: quello che scrive (i
+// primi KB, standard output e standard error insieme), se ha finito in tempo e
+// con quale stato. Gira in un job: alla fine non resta nessun suo processo.
+struct Eseguito {
+    bool partito = false;
+    DWORD errore = 0;  // di Windows, se non e' partito
+    bool in_tempo = false;
+    DWORD stato = 1;
+    std::string uscita;
+};
+
+Eseguito esegui(const Compilatore& c, const std::wstring& argomenti, const std::wstring& cartella, double tempo) {
+    Eseguito fuori;
+    std::wstring comando = L"\"" + c.eseguibile + L"\" " + argomenti;
+    // il compilatore trova i suoi programmi e le sue DLL nella sua cartella
+    std::wstring path = variabile(L"PATH");
+    SetEnvironmentVariableW(L"PATH", (c.cartella + L";" + path).c_str());
+    SECURITY_ATTRIBUTES eredita{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
+    HANDLE leggi = nullptr, scrivi_li = nullptr;
+    CreatePipe(&leggi, &scrivi_li, &eredita, 0);
+    SetHandleInformation(leggi, HANDLE_FLAG_INHERIT, 0);
+    HANDLE niente = CreateFileW(L"NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, &eredita, OPEN_EXISTING, 0, nullptr);
+    STARTUPINFOW si{};
+    si.cb = sizeof si;
+    si.dwFlags = STARTF_USESTDHANDLES;
+    si.hStdInput = niente;
+    si.hStdOutput = scrivi_li;
+    si.hStdError = scrivi_li;
+    PROCESS_INFORMATION pi{};
+    HANDLE lavoro = CreateJobObjectW(nullptr, nullptr);
+    JOBOBJECT_EXTENDED_LIMIT_INFORMATION li{};
+    li.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE | JOB_OBJECT_LIMIT_DIE_ON_UNHANDLED_EXCEPTION;
+    SetInformationJobObject(lavoro, JobObjectExtendedLimitInformation, &li, sizeof li);
+    BOOL partito = CreateProcessW(nullptr, comando.data(), nullptr, nullptr, TRUE, CREATE_SUSPENDED | CREATE_NO_WINDOW,
+                                  nullptr, cartella.empty() ? nullptr : cartella.c_str(), &si, &pi);
+    SetEnvironmentVariableW(L"PATH", path.c_str());
+    CloseHandle(scrivi_li);
+    CloseHandle(niente);
+    if (!partito) {
+        fuori.errore = GetLastError();
+        CloseHandle(leggi);
+        CloseHandle(lavoro);
+        return fuori;
+    }
+    fuori.partito = true;
+    AssignProcessToJobObject(lavoro, pi.hProcess);
+    ResumeThread(pi.hThread);
+    CloseHandle(pi.hThread);
+    std::string& messaggi = fuori.uscita;
+    std::thread raccolta([&] {
+        char b[4096];
+        DWORD n = 0;
+        while (ReadFile(leggi, b, sizeof b, &n, nullptr) && n > 0)
+            messaggi.append(b, std::min<std::size_t>(n, MESSAGGI_TENUTI - std::min(MESSAGGI_TENUTI, messaggi.size())));
+    });
+    fuori.in_tempo = WaitForSingleObject(pi.hProcess, static_cast<DWORD>(tempo * 1000)) == WAIT_OBJECT_0;
+    GetExitCodeProcess(pi.hProcess, &fuori.stato);
+    TerminateJobObject(lavoro, 1);
+    raccolta.join();
+    CloseHandle(leggi);
+    CloseHandle(pi.hProcess);
+    CloseHandle(lavoro);
+    return fuori;
+}
+
+// La versione principale del compilatore (gcc -dumpversion: "14", "4.9.2"...), 0 se non la dice.
+int versione_principale(const Compilatore& c) {
+    Eseguito e = esegui(c, L"-dumpversion", L"", 30);
+    int v = 0;
+    for (char x : e.uscita) {
+        if (x < '0' || x > '9')
+            break;
+        v = v * 10 + (x - '0');
+    }
+    return e.partito && e.in_tempo && e.stato == 0 ? v : 0;
+}
+
 }  // namespace
 
 std::vector<std::wstring> cartelle_dei_compilatori() {
@@ -107,58 +184,22 @@ Compilazione compila(const Compilatore& c, const std::wstring& sorgente, const s
     WriteFile(copia, testo.data(), letti, &scritti, nullptr);
     CloseHandle(copia);
 
-    std::wstring comando = L"\"" + c.eseguibile + L"\" -O1 -Wall -Wextra -fdiagnostics-color=never -pipe -o programma.exe \"" +
-                           nome + L"\" -lm";
-    // il compilatore trova i suoi programmi e le sue DLL nella sua cartella
-    std::wstring path = variabile(L"PATH");
-    SetEnvironmentVariableW(L"PATH", (c.cartella + L";" + path).c_str());
-    SECURITY_ATTRIBUTES eredita{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
-    HANDLE leggi = nullptr, scrivi_li = nullptr;
-    CreatePipe(&leggi, &scrivi_li, &eredita, 0);
-    SetHandleInformation(leggi, HANDLE_FLAG_INHERIT, 0);
-    HANDLE niente = CreateFileW(L"NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, &eredita, OPEN_EXISTING, 0, nullptr);
-    STARTUPINFOW si{};
-    si.cb = sizeof si;
-    si.dwFlags = STARTF_USESTDHANDLES;
-    si.hStdInput = niente;
-    si.hStdOutput = scrivi_li;
-    si.hStdError = scrivi_li;
-    PROCESS_INFORMATION pi{};
-    HANDLE lavoro = CreateJobObjectW(nullptr, nullptr);
-    JOBOBJECT_EXTENDED_LIMIT_INFORMATION li{};
-    li.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE | JOB_OBJECT_LIMIT_DIE_ON_UNHANDLED_EXCEPTION;
-    SetInformationJobObject(lavoro, JobObjectExtendedLimitInformation, &li, sizeof li);
-    BOOL partito = CreateProcessW(nullptr, comando.data(), nullptr, nullptr, TRUE, CREATE_SUSPENDED | CREATE_NO_WINDOW,
-                                  nullptr, cartella.c_str(), &si, &pi);
-    SetEnvironmentVariableW(L"PATH", path.c_str());
-    CloseHandle(scrivi_li);
-    CloseHandle(niente);
-    if (!partito) {
+    // GCC 14 fa errori, per il C, di quello che i compilatori di Dev-C++ e
+    // Code::Blocks dicono con un avviso (una funzione senza la sua #include,
+    // return 0 in un void main): con -fpermissive tornano avvisi, come su Linux.
+    std::wstring permissivo = c.nome == "gcc" && versione_principale(c) >= 14 ? L" -fpermissive" : L"";
+    Eseguito e = esegui(c, L"-O1 -Wall -Wextra -fdiagnostics-color=never -pipe" + permissivo + L" -o programma.exe \"" +
+                               nome + L"\" -lm",
+                        cartella, secondi_di_compilazione());
+    if (!e.partito) {
         fuori.problema = "il compilatore " + in_utf8(c.eseguibile) + " non parte (errore di Windows " +
-                         std::to_string(GetLastError()) + ")";
-        CloseHandle(leggi);
-        CloseHandle(lavoro);
+                         std::to_string(e.errore) + ")";
         return fuori;
     }
-    AssignProcessToJobObject(lavoro, pi.hProcess);
-    ResumeThread(pi.hThread);
-    CloseHandle(pi.hThread);
-    std::string messaggi;
-    std::thread raccolta([&] {
-        char b[4096];
-        DWORD n = 0;
-        while (ReadFile(leggi, b, sizeof b, &n, nullptr) && n > 0)
-            messaggi.append(b, std::min<std::size_t>(n, MESSAGGI_TENUTI - std::min(MESSAGGI_TENUTI, messaggi.size())));
-    });
+    const std::string& messaggi = e.uscita;
     double tempo = secondi_di_compilazione();
-    bool in_tempo = WaitForSingleObject(pi.hProcess, static_cast<DWORD>(tempo * 1000)) == WAIT_OBJECT_0;
-    DWORD stato = 1;
-    GetExitCodeProcess(pi.hProcess, &stato);
-    TerminateJobObject(lavoro, 1);
-    raccolta.join();
-    CloseHandle(leggi);
-    CloseHandle(pi.hProcess);
-    CloseHandle(lavoro);
+    bool in_tempo = e.in_tempo;
+    DWORD stato = e.stato;
     // gcc su Windows scrive gli a capo "\r\n"
     for (char b : messaggi)
         if (b != '\r')
