@@ -76,8 +76,12 @@ PROGRAMMA = Limiti(memoria=512 << 20, cpu=5, file=16 << 20, processi=64, disco=3
 # Un eseguibile con AddressSanitizer (le nostre prove, e solo se lo chiedono con
 # --sanitizer) riserva terabyte di spazio di indirizzamento: conta solo il cgroup.
 PROGRAMMA_SANITIZER = PROGRAMMA._replace(spazio=False)
+# Senza cgroup il limite dei processi vale per tutti quelli dell'utente
+# insieme: le compilazioni di piu' verifiche in parallelo (una classe, o due
+# verifiche insieme) ne avviano ognuna alcuni (cc1, as, collect2, ld), e con 8
+# si rubavano il posto ("posix_spawn: Resource temporarily unavailable").
 COMPILATORE = Limiti(memoria=1 << 30, cpu=60, file=64 << 20, processi=32, disco=160 << 20, voci=2000,
-                     soli=(8, 1 << 30))
+                     soli=(32, 1 << 30))
 
 # I file di /etc che servono al linker dinamico e ai comandi di Debian (cc e c++
 # sono collegamenti in /etc/alternatives).
