@@ -31,6 +31,7 @@ import modello
 import moodle
 import rapporti
 import richiesta
+import su_disco
 import voti
 from compila import SORGENTI
 from vista import RIGHE, in_vista
@@ -386,12 +387,12 @@ def larghezza_del_terminale():
 
 
 def scrivi_rapporti(r, uscita, classe=False, altri=()):
-    print("I rapporti: " + ", ".join(in_vista(p) for p in rapporti.scrivi_rapporti(r, uscita, classe, altri)))
+    print("I rapporti: " + ", ".join(in_vista(p) for p in su_disco.scrivi_rapporti(r, uscita, classe, altri)))
 
 
 def rapporti_fuori(uscita, cartella):
     """Il messaggio se i rapporti finirebbero dentro la cartella verificata, se no None."""
-    if rapporti.sta_dentro(uscita or ".", cartella):
+    if su_disco.sta_dentro(uscita or ".", cartella):
         return (f"I rapporti (risultati.csv, risultati.html) non si scrivono dentro la cartella verificata, "
                 f"{in_vista(cartella)}" + ("" if uscita else ", e la cartella corrente e' li' dentro")
                 + ": scegli dove con --rapporti CARTELLA.")

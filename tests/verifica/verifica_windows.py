@@ -119,8 +119,14 @@ class Prova:
                     "VERIFICA_DURATA": DURATA, **(env or {})}
         if path:
             ambiente["WINEPATH"] = windows(self.bin)
-        r = subprocess.run([self.wine, self.exe, *argomenti], capture_output=True, env=ambiente, timeout=timeout,
-                           stdin=subprocess.DEVNULL)
+        for volta in range(2):
+            r = subprocess.run([self.wine, self.exe, *argomenti], capture_output=True, env=ambiente, timeout=timeout,
+                               stdin=subprocess.DEVNULL)
+            # verifica.exe scrive sempre qualcosa: niente del tutto e' Wine che non l'ha avviato (succede,
+            # di rado, con piu' programmi che partono insieme); si riprova una volta, e lo si dice
+            if r.returncode == 0 or r.stdout or r.stderr or volta:
+                break
+            print(f"(Wine non ha avviato verifica.exe {' '.join(argomenti)}: stato {r.returncode}; di nuovo)")
         return r.returncode, r.stdout.decode("utf-8", "replace") + r.stderr.decode("utf-8", "replace")
 
 
