@@ -45,6 +45,7 @@ import stat
 import struct
 import subprocess
 import termios
+import threading
 import time
 from typing import NamedTuple
 
@@ -99,6 +100,7 @@ class GabbiaGuasta(Exception):
 # --- bwrap c'e' e funziona? ---------------------------------------------------
 
 _motivo = None  # perche' bwrap non va, "" se va
+_motivo_lucchetto = threading.RLock()  # piu' casi in parallelo: la prova si fa una volta, e la si aspetta
 _tmpfs = False  # la cartella di lavoro e' un tmpfs (con bwrap) o una cartella normale
 
 
@@ -144,26 +146,27 @@ def argomenti_bwrap(area, leggibili=(), info=None, filtro_fd=None):
 def senza_gabbia():
     """Perche' qui bwrap non puo' girare (una frase), o None se puo'."""
     global _motivo, _tmpfs
-    if _motivo is None:
-        _motivo = ""
-        if shutil.which("bwrap") is None:
-            _motivo = "bwrap non e' installato (pacchetto bubblewrap)"
-        elif shutil.which("prlimit") is None:
-            _motivo = "manca prlimit (pacchetto util-linux)"
-        else:
-            try:
-                filtro.bpf()
-            except (RuntimeError, OSError, subprocess.SubprocessError) as e:
-                _motivo = str(e)
-        if not _motivo:
-            try:
-                nucleo.namespace_proprio()
-                _tmpfs = True
-                _motivo = _prova()
-            except OSError as e:
-                _motivo = str(e)
-        if _motivo:
-            _tmpfs = False
+    with _motivo_lucchetto:  # gli altri thread aspettano la prova; questo (dentro _prova) la trova gia' ""
+        if _motivo is None:
+            _motivo = ""
+            if shutil.which("bwrap") is None:
+                _motivo = "bwrap non e' installato (pacchetto bubblewrap)"
+            elif shutil.which("prlimit") is None:
+                _motivo = "manca prlimit (pacchetto util-linux)"
+            else:
+                try:
+                    filtro.bpf()
+                except (RuntimeError, OSError, subprocess.SubprocessError) as e:
+                    _motivo = str(e)
+            if not _motivo:
+                try:
+                    nucleo.namespace_proprio()
+                    _tmpfs = True
+                    _motivo = _prova()
+                except OSError as e:
+                    _motivo = str(e)
+            if _motivo:
+                _tmpfs = False
     return _motivo or None
 
 

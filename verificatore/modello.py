@@ -7,6 +7,7 @@ programmi.
 
 import glob
 import os
+import threading
 import time
 
 import casi as _casi
@@ -67,11 +68,15 @@ def esercizi():
 _caricati = {}
 
 
+_caricati_lucchetto = threading.Lock()  # verifiche in parallelo: i casi di un esercizio sono gli stessi oggetti
+
+
 def casi(nome):
     """Tutti i casi dell'esercizio, nell'ordine del suo casi.txt."""
-    if nome not in _caricati:
-        _caricati[nome] = _casi.carica(esercizi()[nome])
-    return list(_caricati[nome])
+    with _caricati_lucchetto:
+        if nome not in _caricati:
+            _caricati[nome] = _casi.carica(esercizi()[nome])
+        return list(_caricati[nome])
 
 
 def casi_dell_esercizio(nome):

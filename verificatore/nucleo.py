@@ -22,6 +22,7 @@ import ctypes
 import errno
 import os
 import platform
+import threading
 import time
 
 NOBODY = 65534
@@ -151,21 +152,26 @@ _base = None  # (versione, cartella) dei cgroup della memoria, "" se non si puo'
 _mio = {}  # versione -> il cgroup.procs del cgroup in cui sta la verifica
 
 
+_base_lucchetto = threading.Lock()  # casi in parallelo: uno prova, gli altri aspettano la risposta
+
+
 def base_dei_cgroup():
     """(1 o 2, la cartella in cui fare i cgroup), o None se qui non si puo'."""
     global _base
-    if _base is None:
-        _base = ""
-        if DA_ROOT:
-            for versione, cartella in _candidate():
-                prova = os.path.join(cartella, f"verifica-prova-{os.getpid()}")
-                try:
-                    os.mkdir(prova)
-                    os.rmdir(prova)
-                except OSError:
-                    continue
-                _base = (versione, cartella)
-                break
+    with _base_lucchetto:
+        if _base is None:
+            trovata = ""
+            if DA_ROOT:
+                for versione, cartella in _candidate():
+                    prova = os.path.join(cartella, f"verifica-prova-{os.getpid()}")
+                    try:
+                        os.mkdir(prova)
+                        os.rmdir(prova)
+                    except OSError:
+                        continue
+                    trovata = (versione, cartella)
+                    break
+            _base = trovata
     return _base or None
 
 
