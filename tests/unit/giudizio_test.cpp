@@ -149,6 +149,8 @@ INSTANTIATE_TEST_SUITE_P(
              "il programma scrive senza fermarsi (piu' di 4 MB): un ciclo che non finisce"},
         Riga{"troppa memoria (fermato dove il limite non si fa rispettare da se')", TRE_RIGHE, "",
              traccia("\nA: 1", {}, Fine::memoria), "il programma ha chiesto piu' di 512 MB di memoria, il limite…"},
+        Riga{"troppa memoria, con il testo gia' diverso", TRE_RIGHE, "",
+             traccia("64 MB\n128 MB\n", {}, Fine::memoria), "il programma ha chiesto piu' di 512 MB di memoria…"},
         Riga{"troppi processi (fermato come per la memoria)", TRE_RIGHE, "", traccia("", {}, Fine::processi),
              "il programma ha avviato piu' di 64 processi insieme (system() in un ciclo?)…"},
         Riga{"SIGSEGV", TRE_RIGHE, "", con_segnale(traccia(""), "SIGSEGV"),

@@ -328,20 +328,25 @@ int main(void) {
         fwrite(riga, 1, sizeof riga, stdout);
 }
 """, r"Casi superati: 0 su 1"),  # (il testo e' diverso gia' dal primo byte: quello dice il suggerimento)
+    # Memoria usata davvero, 64 MB ogni 50 ms: Windows rifiuta l'allocazione oltre il limite,
+    # Wine no, e la verifica la vede crescere. (Memoria solo chiesta e mai toccata, Wine la da'
+    # fino a 4 TB, e ogni 64 MB costano una pagina: nessuno dei due se ne accorgerebbe.)
     ("troppa memoria", r"""
 #include <stdio.h>
 #include <stdlib.h>
+#include <string.h>
+#include <windows.h>
 int main(void) {
     for (int mega = 64;; mega += 64) {
         char *p = malloc(64 << 20);
         if (p == NULL)
             return 3;
-        p[0] = 1;
+        memset(p, 1, 64 << 20);
         printf("%d MB\n", mega);
+        Sleep(50);
     }
 }
-""", r"ha chiesto piu' di 512 MB di memoria|fermato dopo 5 secondi di tempo di CPU|(calcola|fermo) da 3 secondi"),
-    # (sotto Wine l'allocazione costa: di solito arriva prima il limite di CPU)
+""", r"ha chiesto piu' di 512 MB di memoria"),
 ]
 
 

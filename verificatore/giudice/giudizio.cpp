@@ -406,15 +406,19 @@ Suggerimento lento(const Contesto& x) {
            "lentamente (una pausa dentro un ciclo?)";
 }
 
+// Fermato dalla verifica per la memoria o per i processi (dove il sistema non lo
+// fa da se'): e' la causa anche quando il testo scritto fin li' e' gia' diverso.
+bool fermato_per(const Contesto& x, Fine f) { return x.e.t.fermato && x.e.t.fine == f; }
+
 Suggerimento memoria(const Contesto& x) {
-    if (x.e.esito != "memoria")
+    if (!fermato_per(x, Fine::memoria))
         return std::nullopt;
     return "il programma ha chiesto piu' di " + mega(x.limiti.memoria) + " di memoria, il limite della verifica, "
            "che l'ha fermato (un ciclo che non finisce, o un array enorme?)";
 }
 
 Suggerimento processi(const Contesto& x) {
-    if (x.e.esito != "processi")
+    if (!fermato_per(x, Fine::processi))
         return std::nullopt;
     return "il programma ha avviato piu' di " + std::to_string(x.limiti.processi) + " processi insieme (system() "
            "in un ciclo?), il limite della verifica, che l'ha fermato";

@@ -636,10 +636,16 @@ Traccia Esecutore::esegui(const giudice::Caso& caso) {
             DWORD messaggio = 0;
             ULONG_PTR chiave = 0;
             LPOVERLAPPED dato = nullptr;
-            while (GetQueuedCompletionStatus(x.porta, &messaggio, &chiave, &dato, 0))
-                if (reinterpret_cast<HANDLE>(chiave) == lavoro && messaggio == JOB_OBJECT_MSG_END_OF_PROCESS_TIME)
-                    tempo_di_cpu = true;
-            if (g.memoria > static_cast<SIZE_T>(l.memoria))
+            bool troppa_memoria = false;
+            while (GetQueuedCompletionStatus(x.porta, &messaggio, &chiave, &dato, 0)) {
+                if (reinterpret_cast<HANDLE>(chiave) != lavoro)
+                    continue;
+                tempo_di_cpu = tempo_di_cpu || messaggio == JOB_OBJECT_MSG_END_OF_PROCESS_TIME;
+                // Windows rifiuta l'allocazione oltre il limite e lo dice qui; Wine
+                // no: per lui conta la memoria usata, che si guarda qui sotto
+                troppa_memoria = troppa_memoria || messaggio == JOB_OBJECT_MSG_PROCESS_MEMORY_LIMIT;
+            }
+            if (troppa_memoria || g.memoria > static_cast<SIZE_T>(l.memoria))
                 fine = Fine::memoria;
             else if (g.processi > l.processi)
                 fine = Fine::processi;
