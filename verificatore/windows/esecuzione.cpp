@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "lanciatore.h"
 #include "testi.h"
 
 #ifndef PROC_THREAD_ATTRIBUTE_PSEUDOCONSOLE
@@ -548,18 +549,15 @@ Traccia Esecutore::esegui(const giudice::Caso& caso) {
         si.hStdError = err;
         PROCESS_INFORMATION pi{};
         std::wstring env = x.ambiente;
-        BOOL partito = CreateProcessW(nullptr, comando.data(), nullptr, nullptr, TRUE,
-                                      CREATE_SUSPENDED | CREATE_UNICODE_ENVIRONMENT | CREATE_NO_WINDOW, env.data(),
-                                      cartella.percorso.c_str(), &si, &pi);
-        DWORD perche = GetLastError();
+        DWORD perche = avvia_nel_lavoro(comando, cartella.percorso, si, CREATE_UNICODE_ENVIRONMENT | CREATE_NO_WINDOW,
+                                        &env, lavoro, pi);
         for (HANDLE h : {leggi, out, err})
             CloseHandle(h);
-        if (!partito) {
+        if (perche != 0) {
             CloseHandle(scrivi_qui);
             CloseHandle(lavoro);
             throw NonParte("errore di Windows " + std::to_string(perche));
         }
-        AssignProcessToJobObject(lavoro, pi.hProcess);
         ResumeThread(pi.hThread);
         CloseHandle(pi.hThread);
         processo = pi.hProcess;

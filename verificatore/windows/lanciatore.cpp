@@ -12,6 +12,33 @@
 
 namespace verifica {
 
+DWORD avvia_nel_lavoro(std::wstring comando, const std::wstring& cartella, STARTUPINFOW& si, DWORD opzioni,
+                       std::wstring* ambiente, HANDLE lavoro, PROCESS_INFORMATION& pi) {
+    DWORD perche = 0;
+    for (int volta = 0; volta < 3; volta++) {
+        if (volta > 0)
+            Sleep(200u * static_cast<DWORD>(volta));
+        std::wstring riga = comando;  // CreateProcessW puo' scriverci dentro
+        if (!CreateProcessW(nullptr, riga.data(), nullptr, nullptr, TRUE, CREATE_SUSPENDED | opzioni,
+                            ambiente ? ambiente->data() : nullptr, cartella.c_str(), &si, &pi)) {
+            perche = GetLastError();
+            // questi non passano riprovando: il file non c'e', o non e' un programma per questo Windows
+            if (perche == ERROR_FILE_NOT_FOUND || perche == ERROR_PATH_NOT_FOUND || perche == ERROR_BAD_EXE_FORMAT ||
+                perche == ERROR_EXE_MACHINE_TYPE_MISMATCH)
+                return perche;
+            continue;
+        }
+        if (AssignProcessToJobObject(lavoro, pi.hProcess))
+            return 0;
+        perche = GetLastError();
+        TerminateProcess(pi.hProcess, 1);
+        WaitForSingleObject(pi.hProcess, 1000);
+        CloseHandle(pi.hProcess);
+        CloseHandle(pi.hThread);
+    }
+    return perche == 0 ? ERROR_INTERNAL_ERROR : perche;
+}
+
 namespace {
 
 HANDLE tastiera = INVALID_HANDLE_VALUE;
@@ -124,17 +151,10 @@ void un_caso(const std::string& comando) {
     si.hStdOutput = uscita;
     si.hStdError = errore;
     PROCESS_INFORMATION pi{};
-    bool partito = uscita != INVALID_HANDLE_VALUE && errore != INVALID_HANDLE_VALUE && lavoro != nullptr &&
-                   CreateProcessW(nullptr, c[4].data(), nullptr, nullptr, TRUE, CREATE_SUSPENDED, nullptr,
-                                  c[3].c_str(), &si, &pi);
-    DWORD perche = GetLastError();
-    if (partito && !AssignProcessToJobObject(lavoro, pi.hProcess)) {
-        perche = GetLastError();
-        TerminateProcess(pi.hProcess, 1);
-        CloseHandle(pi.hProcess);
-        CloseHandle(pi.hThread);
-        partito = false;
-    }
+    DWORD perche = uscita != INVALID_HANDLE_VALUE && errore != INVALID_HANDLE_VALUE && lavoro != nullptr
+                       ? avvia_nel_lavoro(c[4], c[3], si, 0, nullptr, lavoro, pi)
+                       : GetLastError();
+    bool partito = perche == 0;
     for (HANDLE h : {uscita, errore})
         if (h != INVALID_HANDLE_VALUE)
             CloseHandle(h);

@@ -10,8 +10,19 @@
 //     <- X STATO EVENTI                            finito, con gli eventi di tastiera rimasti da leggere
 #pragma once
 
+#include <windows.h>
+
+#include <string>
+
 namespace verifica {
 
 int lanciatore(const wchar_t* tubo);
+
+// Avvia `comando` sospeso, nella `cartella`, e lo mette nel job `lavoro`; rende
+// 0 o l'errore di Windows. Un avvio che non riesce si riprova due volte:
+// sotto Wine carico (e su Windows con un antivirus che guarda l'eseguibile appena
+// fatto) a volte non riesce una volta sola.
+DWORD avvia_nel_lavoro(std::wstring comando, const std::wstring& cartella, STARTUPINFOW& si, DWORD opzioni,
+                       std::wstring* ambiente, HANDLE lavoro, PROCESS_INFORMATION& pi);
 
 }  // namespace verifica
