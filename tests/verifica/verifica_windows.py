@@ -5,7 +5,9 @@
                  SBAGLIATE, ACCETTATE), compilate con MinGW come su Windows: per
                  ogni riga verifica.exe da' a ogni caso lo stesso verdetto e gli
                  stessi suggerimenti di ./verifica su Linux (fatto qui, con
-                 verifica.py), tranne le righe di NON_VALE, ciascuna con il perche'
+                 verifica.py), tranne le righe di NON_VALE, ciascuna con il perche'.
+                 Le righe di CAMPIONE, una per ogni modo in cui un programma gira e
+                 finisce su Windows; tutte con PARITA=tutta (sei minuti)
     comandi      la tabella dei comandi di ./verifica (COMANDI), con i .exe
     compilatore  gcc cercato nel PATH e nella cartella di Dev-C++; se non c'e', dove
                  l'ha cercato
@@ -58,6 +60,20 @@ NON_VALE = {
                                                       "tempo nel wineserver, un altro processo: il tempo di CPU del "
                                                       "programma a volte non sale, e un caso dice 'fermo' invece di "
                                                       "'calcola' (i verdetti sono gli stessi)",
+}
+
+
+# Le righe provate di solito: ogni famiglia di esercizi, e ogni modo in cui la
+# traccia di Windows si fa in modo suo (domande e risposte nella console
+# virtuale, attese, stato di uscita, crash, pause, file dati, compilatore). Le
+# altre cambiano solo il testo, che il giudice comune giudica allo stesso modo.
+CAMPIONE = {
+    "la soluzione giusta di times_table", "la soluzione giusta di mean_age", "la soluzione giusta di value_lister",
+    "la soluzione giusta di random_until_zero", "la soluzione giusta di guess_game",
+    "la soluzione giusta di ascending_check", "manca lo spazio in fondo alla domanda", "non compila",
+    "fopen non controllato", "aspetta un tasto alla fine", "stato di uscita 1", "scanf %lf in un float",
+    "una pausa lunga fra due messaggi", "si interrompe", "la «è» in UTF-8",
+    "system(\"pause\") e fflush(stdin) alla Dev-C++",
 }
 
 
@@ -175,8 +191,14 @@ def parita(p):
     subprocess.run([os.path.join(RADICE, "verifica")], capture_output=True, stdin=subprocess.DEVNULL, check=True)
     os.environ.setdefault("VERIFICA_GIUDICE", giudice)
     righe = righe_della_tabella(os.path.join(p.t, "righe"))
-    for _, sorgente in righe:
-        p.compila(sorgente)
+    if os.environ.get("PARITA") != "tutta":
+        mancano = CAMPIONE - {d for d, _ in righe}
+        if mancano:
+            print(f"FALLITO il campione nomina righe che nella tabella non ci sono: {sorted(mancano)}")
+            return 1
+        righe = [(d, s) for d, s in righe if d in CAMPIONE]
+    with concurrent.futures.ThreadPoolExecutor(os.cpu_count() or 2) as mingw:
+        list(mingw.map(p.compila, [s for _, s in righe]))
     with concurrent.futures.ThreadPoolExecutor(3) as su_linux, concurrent.futures.ThreadPoolExecutor(3) as su_wine:
         di_linux = [su_linux.submit(linux, s) for _, s in righe]
         di_windows = [su_wine.submit(p.verifica, esercizio_di(s), windows(s)) for _, s in righe]
