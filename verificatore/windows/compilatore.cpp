@@ -188,28 +188,26 @@ Compilazione compila(const Compilatore& c, const std::wstring& sorgente, const s
     // Code::Blocks dicono con un avviso (una funzione senza la sua #include,
     // return 0 in un void main): con -fpermissive tornano avvisi, come su Linux.
     std::wstring permissivo = c.nome == "gcc" && versione_principale(c) >= 14 ? L" -fpermissive" : L"";
+    double tempo = secondi_di_compilazione();
     Eseguito e = esegui(c, L"-O1 -Wall -Wextra -fdiagnostics-color=never -pipe" + permissivo + L" -o programma.exe \"" +
                                nome + L"\" -lm",
-                        cartella, secondi_di_compilazione());
+                        cartella, tempo);
     if (!e.partito) {
         fuori.problema = "il compilatore " + in_utf8(c.eseguibile) + " non parte (errore di Windows " +
                          std::to_string(e.errore) + ")";
         return fuori;
     }
-    const std::string& messaggi = e.uscita;
-    double tempo = secondi_di_compilazione();
-    bool in_tempo = e.in_tempo;
-    DWORD stato = e.stato;
     // gcc su Windows scrive gli a capo "\r\n"
-    for (char b : messaggi)
+    for (char b : e.uscita)
         if (b != '\r')
             fuori.messaggi += b;
     char secondi[32];
     std::snprintf(secondi, sizeof secondi, "%g", tempo);
-    if (!in_tempo)
+    if (!e.in_tempo)
         fuori.problema = std::string("la compilazione non e' finita in ") + secondi + " secondi";
     fuori.eseguibile = cartella + L"\\programma.exe";
-    fuori.riuscita = in_tempo && stato == 0 && GetFileAttributesW(fuori.eseguibile.c_str()) != INVALID_FILE_ATTRIBUTES;
+    fuori.riuscita =
+        e.in_tempo && e.stato == 0 && GetFileAttributesW(fuori.eseguibile.c_str()) != INVALID_FILE_ATTRIBUTES;
     return fuori;
 }
 
