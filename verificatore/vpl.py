@@ -442,7 +442,11 @@ def script(nome, casi):
               b"if [ -s " + ERRORI.encode() + b" ]; then",
               b"  printf '" + per_printf(INTESTAZIONE_ERRORI) + b"'",
               b"  cat " + ERRORI.encode(),
-              b"fi"]
+              b"fi",
+              # Il valutatore di VPL legge l'uscita a intervalli mentre il caso gira
+              # e una volta sola dopo la fine: quello che il terminale gli passa in
+              # ritardo andrebbe perso (e un caso sbagliato, a volte, superato).
+              b"sleep 0.1"]
     return b"\n".join(righe) + b"\n"
 
 
