@@ -7,7 +7,7 @@
                  stessi suggerimenti di ./verifica su Linux (fatto qui, con
                  verifica.py), tranne le righe di NON_VALE, ciascuna con il perche'.
                  Le righe di CAMPIONE, una per ogni modo in cui un programma gira e
-                 finisce su Windows; tutte con PARITA=tutta (sei minuti)
+                 finisce su Windows; tutte con PARITA=tutta (cinque minuti)
     comandi      la tabella dei comandi di ./verifica (COMANDI), con i .exe
     compilatore  gcc cercato nel PATH e nella cartella di Dev-C++; se non c'e', dove
                  l'ha cercato
@@ -350,9 +350,10 @@ int main(void) {
         fwrite(riga, 1, sizeof riga, stdout);
 }
 """, r"Casi superati: 0 su 1"),  # (il testo e' diverso gia' dal primo byte: quello dice il suggerimento)
-    # Memoria usata davvero, 64 MB ogni 50 ms: Windows rifiuta l'allocazione oltre il limite,
-    # Wine no, e la verifica la vede crescere. (Memoria solo chiesta e mai toccata, Wine la da'
-    # fino a 4 TB, e ogni 64 MB costano una pagina: nessuno dei due se ne accorgerebbe.)
+    # Memoria usata davvero, 64 MB ogni 50 ms. Su Windows il job rifiuta l'allocazione oltre
+    # il limite e il programma finisce da se' (come su Linux, dove malloc rende NULL); sotto
+    # Wine no, e verifica.exe la vede crescere e lo ferma: questo si prova qui. (Memoria solo
+    # chiesta e mai toccata, Wine la da' fino a 4 TB senza contarla.)
     ("troppa memoria", r"""
 #include <stdio.h>
 #include <stdlib.h>
