@@ -4,6 +4,7 @@
 
 #include <thread>
 
+#include "lanciatore.h"
 #include "testi.h"
 
 namespace verifica {
@@ -69,19 +70,18 @@ Eseguito esegui(const Compilatore& c, const std::wstring& argomenti, const std::
     JOBOBJECT_EXTENDED_LIMIT_INFORMATION li{};
     li.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE | JOB_OBJECT_LIMIT_DIE_ON_UNHANDLED_EXCEPTION;
     SetInformationJobObject(lavoro, JobObjectExtendedLimitInformation, &li, sizeof li);
-    BOOL partito = CreateProcessW(nullptr, comando.data(), nullptr, nullptr, TRUE, CREATE_SUSPENDED | CREATE_NO_WINDOW,
-                                  nullptr, cartella.empty() ? nullptr : cartella.c_str(), &si, &pi);
+    // sotto Wine carico un processo a volte non parte al primo colpo: avvia_nel_lavoro riprova
+    DWORD perche = avvia_nel_lavoro(comando, cartella, si, CREATE_NO_WINDOW, nullptr, lavoro, pi);
     SetEnvironmentVariableW(L"PATH", path.c_str());
     CloseHandle(scrivi_li);
     CloseHandle(niente);
-    if (!partito) {
-        fuori.errore = GetLastError();
+    if (perche != 0) {
+        fuori.errore = perche;
         CloseHandle(leggi);
         CloseHandle(lavoro);
         return fuori;
     }
     fuori.partito = true;
-    AssignProcessToJobObject(lavoro, pi.hProcess);
     ResumeThread(pi.hThread);
     CloseHandle(pi.hThread);
     std::string& messaggi = fuori.uscita;

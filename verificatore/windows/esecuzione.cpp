@@ -437,15 +437,20 @@ struct Esecutore::Dentro {
         SetStdHandle(STD_OUTPUT_HANDLE, nullptr);
         SetStdHandle(STD_ERROR_HANDLE, nullptr);
         PROCESS_INFORMATION pi{};
-        BOOL partito = CreateProcessW(nullptr, comando.data(), nullptr, nullptr, FALSE,
-                                      EXTENDED_STARTUPINFO_PRESENT | CREATE_UNICODE_ENVIRONMENT, env.data(), nullptr,
-                                      &si.StartupInfo, &pi);
+        DWORD perche = con_riprova([&]() -> DWORD {
+            std::wstring riga = comando;  // CreateProcessW puo' scriverci dentro
+            return CreateProcessW(nullptr, riga.data(), nullptr, nullptr, FALSE,
+                                  EXTENDED_STARTUPINFO_PRESENT | CREATE_UNICODE_ENVIRONMENT, env.data(), nullptr,
+                                  &si.StartupInfo, &pi)
+                       ? 0
+                       : errore_di_windows();
+        });
         SetStdHandle(STD_INPUT_HANDLE, standard[0]);
         SetStdHandle(STD_OUTPUT_HANDLE, standard[1]);
         SetStdHandle(STD_ERROR_HANDLE, standard[2]);
         DeleteProcThreadAttributeList(lista);
-        if (!partito)
-            throw std::runtime_error("il lanciatore dei programmi non parte (errore " + std::to_string(GetLastError()) + ")");
+        if (perche != 0)
+            throw std::runtime_error("il lanciatore dei programmi non parte (errore " + std::to_string(perche) + ")");
         CloseHandle(pi.hThread);
         lanciatore = pi.hProcess;
         // il lanciatore si collega al tubo; se si ferma prima, ci si collega da qui perche' l'attesa finisca

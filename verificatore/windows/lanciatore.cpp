@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -12,31 +13,42 @@
 
 namespace verifica {
 
-DWORD avvia_nel_lavoro(std::wstring comando, const std::wstring& cartella, STARTUPINFOW& si, DWORD opzioni,
-                       std::wstring* ambiente, HANDLE lavoro, PROCESS_INFORMATION& pi) {
+DWORD errore_di_windows() {
+    DWORD e = GetLastError();
+    return e == 0 ? ERROR_INTERNAL_ERROR : e;
+}
+
+DWORD con_riprova(const std::function<DWORD()>& avvia) {
     DWORD perche = 0;
     for (int volta = 0; volta < 3; volta++) {
         if (volta > 0)
             Sleep(200u * static_cast<DWORD>(volta));
+        perche = avvia();
+        // questi non passano riprovando: il file non c'e', o non e' un programma per questo Windows
+        if (perche == 0 || perche == ERROR_FILE_NOT_FOUND || perche == ERROR_PATH_NOT_FOUND ||
+            perche == ERROR_BAD_EXE_FORMAT || perche == ERROR_EXE_MACHINE_TYPE_MISMATCH)
+            return perche;
+    }
+    return perche;
+}
+
+DWORD avvia_nel_lavoro(std::wstring comando, const std::wstring& cartella, STARTUPINFOW& si, DWORD opzioni,
+                       std::wstring* ambiente, HANDLE lavoro, PROCESS_INFORMATION& pi) {
+    return con_riprova([&]() -> DWORD {
         std::wstring riga = comando;  // CreateProcessW puo' scriverci dentro
         if (!CreateProcessW(nullptr, riga.data(), nullptr, nullptr, TRUE, CREATE_SUSPENDED | opzioni,
-                            ambiente ? ambiente->data() : nullptr, cartella.c_str(), &si, &pi)) {
-            perche = GetLastError();
-            // questi non passano riprovando: il file non c'e', o non e' un programma per questo Windows
-            if (perche == ERROR_FILE_NOT_FOUND || perche == ERROR_PATH_NOT_FOUND || perche == ERROR_BAD_EXE_FORMAT ||
-                perche == ERROR_EXE_MACHINE_TYPE_MISMATCH)
-                return perche;
-            continue;
-        }
+                            ambiente ? ambiente->data() : nullptr, cartella.empty() ? nullptr : cartella.c_str(), &si,
+                            &pi))
+            return errore_di_windows();
         if (AssignProcessToJobObject(lavoro, pi.hProcess))
             return 0;
-        perche = GetLastError();
+        DWORD perche = errore_di_windows();
         TerminateProcess(pi.hProcess, 1);
         WaitForSingleObject(pi.hProcess, 1000);
         CloseHandle(pi.hProcess);
         CloseHandle(pi.hThread);
-    }
-    return perche == 0 ? ERROR_INTERNAL_ERROR : perche;
+        return perche;
+    });
 }
 
 namespace {

@@ -12,16 +12,24 @@
 
 #include <windows.h>
 
+#include <functional>
 #include <string>
 
 namespace verifica {
 
 int lanciatore(const wchar_t* tubo);
 
-// Avvia `comando` sospeso, nella `cartella`, e lo mette nel job `lavoro`; rende
-// 0 o l'errore di Windows. Un avvio che non riesce si riprova due volte:
-// sotto Wine carico (e su Windows con un antivirus che guarda l'eseguibile appena
-// fatto) a volte non riesce una volta sola.
+// L'ultimo errore di Windows, mai 0: dopo un fallimento Wine a volte non ne lascia.
+DWORD errore_di_windows();
+
+// Chiama `avvia` (rende 0 o l'errore di Windows) e, se non riesce, la riprova
+// due volte, dopo 200 e 400 ms: sotto Wine carico (e su Windows con un antivirus
+// che guarda l'eseguibile appena fatto) un processo a volte non parte una volta
+// sola. Non si riprova quando il file non c'e' o non e' un programma per questo Windows.
+DWORD con_riprova(const std::function<DWORD()>& avvia);
+
+// Avvia `comando` sospeso, nella `cartella` (vuota: quella di ora), e lo mette
+// nel job `lavoro`, con le riprove di con_riprova; rende 0 o l'errore di Windows.
 DWORD avvia_nel_lavoro(std::wstring comando, const std::wstring& cartella, STARTUPINFOW& si, DWORD opzioni,
                        std::wstring* ambiente, HANDLE lavoro, PROCESS_INFORMATION& pi);
 
