@@ -163,11 +163,10 @@ void un_caso(const std::string& comando) {
     si.hStdOutput = uscita;
     si.hStdError = errore;
     PROCESS_INFORMATION pi{};
-    DWORD perche = GetLastError();  // se un tubo o il job non si sono aperti
-    if (uscita != INVALID_HANDLE_VALUE && errore != INVALID_HANDLE_VALUE && lavoro != nullptr)
-        perche = avvia_nel_lavoro(c[4], c[3], si, 0, nullptr, lavoro, pi);
-    else if (perche == 0)
-        perche = ERROR_INVALID_HANDLE;
+    // se un tubo o il job non si sono aperti, l'errore di quello
+    DWORD perche = uscita != INVALID_HANDLE_VALUE && errore != INVALID_HANDLE_VALUE && lavoro != nullptr
+                       ? avvia_nel_lavoro(c[4], c[3], si, 0, nullptr, lavoro, pi)
+                       : errore_di_windows();
     bool partito = perche == 0;
     for (HANDLE h : {uscita, errore})
         if (h != INVALID_HANDLE_VALUE)
