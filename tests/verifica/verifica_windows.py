@@ -26,6 +26,7 @@ import concurrent.futures
 import os
 import re
 import shutil
+import signal
 import subprocess
 import sys
 import tempfile
@@ -136,14 +137,21 @@ class Prova:
         if path:
             ambiente["WINEPATH"] = windows(self.bin)
         for volta in range(2):
-            r = subprocess.run([self.wine, self.exe, *argomenti], capture_output=True, env=ambiente, timeout=timeout,
-                               stdin=subprocess.DEVNULL)
+            # In file e non in tubi: i processi che Wine avvia per conto di verifica.exe (explorer.exe,
+            # e sotto carico un figlio di un caso rimasto a meta' della partenza) ereditano i suoi
+            # descrittori, e un tubo si chiuderebbe solo alla loro fine: si aspetta verifica.exe, non loro.
+            with tempfile.TemporaryFile() as uscita, tempfile.TemporaryFile() as errore:
+                r = subprocess.run([self.wine, self.exe, *argomenti], stdout=uscita, stderr=errore, env=ambiente,
+                                   timeout=timeout, stdin=subprocess.DEVNULL)
+                uscita.seek(0)
+                errore.seek(0)
+                testo = uscita.read() + errore.read()
             # verifica.exe scrive sempre qualcosa: niente del tutto e' Wine che non l'ha avviato (succede,
             # di rado, con piu' programmi che partono insieme); si riprova una volta, e lo si dice
-            if r.returncode == 0 or r.stdout or r.stderr or volta:
+            if r.returncode == 0 or testo or volta:
                 break
             print(f"(Wine non ha avviato verifica.exe {' '.join(argomenti)}: stato {r.returncode}; di nuovo)")
-        return r.returncode, r.stdout.decode("utf-8", "replace") + r.stderr.decode("utf-8", "replace")
+        return r.returncode, testo.decode("utf-8", "replace")
 
 
 def giudizio(rapporto):
@@ -395,16 +403,32 @@ def ostili(p):
             f.write(sorgente)
         subprocess.run(["x86_64-w64-mingw32-gcc", "-O1", "-static", "-o", os.path.join(dove, nome + ".exe"),
                         os.path.join(dove, nome + ".c")], check=True)
-        inizio = time.monotonic()
-        # loop_forms ha un caso solo; l'attesa e' quella solita, 3 s
-        stato, uscita = p.verifica("loop_forms", windows(os.path.join(dove, nome + ".exe")),
-                                   env={"VERIFICA_ATTESA": "3"}, timeout=300)
-        durata = time.monotonic() - inizio
-        limite = time.monotonic() + 10
-        while processi_rimasti(nome + ".exe") and time.monotonic() < limite:
-            time.sleep(0.2)
-        rimasti = processi_rimasti(nome + ".exe")
-        if stato != 1 or not re.search(cercato, uscita) or rimasti:
+        for volta in range(2):
+            inizio = time.monotonic()
+            # loop_forms ha un caso solo; l'attesa e' quella solita, 3 s
+            stato, uscita = p.verifica("loop_forms", windows(os.path.join(dove, nome + ".exe")),
+                                       env={"VERIFICA_ATTESA": "3"}, timeout=300)
+            durata = time.monotonic() - inizio
+            limite = time.monotonic() + 10
+            # il percorso intero, che e' solo di questa prova (un'altra puo' girare accanto)
+            while processi_rimasti(windows(os.path.join(dove, nome + ".exe"))) and time.monotonic() < limite:
+                time.sleep(0.2)
+            rimasti = processi_rimasti(windows(os.path.join(dove, nome + ".exe")))
+            for pid in rimasti:  # perche' non restino accesi per le prove dopo questa
+                try:
+                    os.kill(int(pid), signal.SIGKILL)
+                except OSError:
+                    pass
+            completo = bool(re.search(cercato, uscita)) and "Casi superati: 0 su 1" in uscita
+            # Due guasti visti con Wine 10 su una macchina carica, che si riprovano una volta (un
+            # difetto di verifica.exe si ripete): lo stato d'uscita 0 dopo un rapporto intero, e un
+            # figlio del caso rimasto fermo a meta' della partenza, dentro il caricatore di Wine,
+            # dove nessuna chiamata di Windows lo raggiunge.
+            if volta == 0 and completo and (stato == 0 or rimasti):
+                print(f"(Wine: {descrizione}, stato {stato}, processi rimasti {rimasti}; di nuovo)")
+                continue
+            break
+        if stato != 1 or not completo or rimasti:
             falliti += 1
             print(f"FALLITO {descrizione} ({durata:.1f} s): stato {stato}, processi rimasti {rimasti}, "
                   f"manca /{cercato}/ in\n{uscita[-3000:]}")
