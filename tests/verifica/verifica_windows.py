@@ -403,17 +403,17 @@ def ostili(p):
             f.write(sorgente)
         subprocess.run(["x86_64-w64-mingw32-gcc", "-O1", "-static", "-o", os.path.join(dove, nome + ".exe"),
                         os.path.join(dove, nome + ".c")], check=True)
+        # il percorso intero, che e' solo di questa prova (un'altra puo' girare accanto)
+        programma = windows(os.path.join(dove, nome + ".exe"))
         for volta in range(2):
             inizio = time.monotonic()
             # loop_forms ha un caso solo; l'attesa e' quella solita, 3 s
-            stato, uscita = p.verifica("loop_forms", windows(os.path.join(dove, nome + ".exe")),
-                                       env={"VERIFICA_ATTESA": "3"}, timeout=300)
+            stato, uscita = p.verifica("loop_forms", programma, env={"VERIFICA_ATTESA": "3"}, timeout=300)
             durata = time.monotonic() - inizio
             limite = time.monotonic() + 10
-            # il percorso intero, che e' solo di questa prova (un'altra puo' girare accanto)
-            while processi_rimasti(windows(os.path.join(dove, nome + ".exe"))) and time.monotonic() < limite:
+            while processi_rimasti(programma) and time.monotonic() < limite:
                 time.sleep(0.2)
-            rimasti = processi_rimasti(windows(os.path.join(dove, nome + ".exe")))
+            rimasti = processi_rimasti(programma)
             for pid in rimasti:  # perche' non restino accesi per le prove dopo questa
                 try:
                     os.kill(int(pid), signal.SIGKILL)
